@@ -1,0 +1,87 @@
+// The call frame every SQL entry point follows.
+//
+// The server hands each argument in by reference (a null pointer is SQL NULL) and reads the result
+// from one 32768-byte block obtained from ib_util_malloc, which it frees after reading. Family code
+// computes plain C++ values; the helpers below are the only place that obtains result blocks.
+#pragma once
+
+#include <ibase.h>
+
+#include <cstddef>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#define TARVO_EXPORT __attribute__((visibility("default")))
+
+namespace tarvo {
+
+inline constexpr std::size_t kResultSize = 32768;          // every result block, whatever its type
+inline constexpr std::size_t kMaxText = kResultSize - 1;   // longest text result, terminator excluded
+
+// One result block from the server's allocator, or nullptr when it has none to give
+// (the caller then returns SQL NULL).
+void* result_block() noexcept;
+
+int* int_result(int v) noexcept;
+double* double_result(double v) noexcept;
+ISC_TIMESTAMP* timestamp_result(const ISC_TIMESTAMP& v) noexcept;
+ISC_DATE* date_result(ISC_DATE v) noexcept;
+ISC_TIME* time_result(ISC_TIME v) noexcept;
+
+// Copies s into a result block, NUL-terminated, cut at kMaxText bytes.
+char* text_result(std::string_view s) noexcept;
+
+// True when any of the argument pointers is null: SQL NULL in gives SQL NULL out.
+template <class... P>
+constexpr bool any_null(const P*... p) noexcept
+{
+    return ((p == nullptr) || ...);
+}
+
+// Runs the body of an entry point that needs heap temporaries; an allocation failure (or any other
+// exception from the C++ library) must never travel into the server, so it becomes SQL NULL.
+template <class F>
+auto guarded(F&& body) noexcept -> decltype(body())
+{
+    using R = decltype(body());
+    static_assert(std::is_pointer_v<R>, "entry points return pointers");
+    try {
+        return body();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Builds a text directly inside a result block. Appends past kMaxText bytes are dropped, so no
+// sequence of appends can write outside the block. release() hands the block to the server.
+class TextBuilder {
+public:
+    TextBuilder() noexcept;
+    ~TextBuilder();
+    TextBuilder(const TextBuilder&) = delete;
+    TextBuilder& operator=(const TextBuilder&) = delete;
+
+    bool ok() const noexcept { return buf_ != nullptr; }
+    std::size_t size() const noexcept { return len_; }
+    bool full() const noexcept { return len_ >= kMaxText; }
+    std::size_t room() const noexcept { return kMaxText - len_; }
+    const char* data() const noexcept { return buf_; }
+    std::string_view view() const noexcept { return {buf_ ? buf_ : "", len_}; }
+
+    TextBuilder& append(std::string_view s) noexcept;
+    TextBuilder& append(char c) noexcept;
+    TextBuilder& append(std::size_t count, char c) noexcept;
+    void truncate(std::size_t n) noexcept;   // shortens the text to at most n bytes
+
+    // Returns the NUL-terminated block (nullptr if none could be obtained); the builder is then empty.
+    char* release() noexcept;
+
+private:
+    char* buf_;
+    std::size_t len_ = 0;
+};
+
+}  // namespace tarvo

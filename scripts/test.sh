@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test of tarvo:
+#   1. the release build: unit tests, the declaration check and the SQL tests through the real
+#      embedded Firebird server;
+#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the concurrent tests under ThreadSanitizer;
+#   4. each libFuzzer harness for a short budget (TARVO_FUZZ_SECONDS, default 10 seconds).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+fuzz_seconds=${TARVO_FUZZ_SECONDS:-10}
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "release build"
+"$top/scripts/setup.sh" "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$top/build" -j "$jobs"
+
+step "sanitizer build (address, undefined)"
+"$top/scripts/setup.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=address,undefined -DTARVO_BENCH=OFF
+cmake --build "$top/build-asan" -j "$jobs" --target tarvo_unit_tests
+
+step "thread sanitizer build"
+"$top/scripts/setup.sh" "$top/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=thread -DTARVO_BENCH=OFF
+cmake --build "$top/build-tsan" -j "$jobs" --target tarvo_unit_tests
+
+step "fuzz build (clang, libFuzzer)"
+"$top/scripts/setup.sh" "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DTARVO_FUZZ=ON -DTARVO_TESTS=OFF -DTARVO_BENCH=OFF
+cmake --build "$top/build-fuzz" -j "$jobs"
+
+step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$top/build-asan" -L unit -j "$jobs" --output-on-failure
+
+step "concurrent tests under ThreadSanitizer"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "$top/build-tsan/tarvo_unit_tests" --gtest_filter='*Concurrent*' --gtest_brief=1
+
+step "fuzzing, ${fuzz_seconds}s per harness"
+for harness in "$top"/build-fuzz/fuzz_*; do
+    [ -x "$harness" ] || continue
+    name=$(basename "$harness")
+    corpus=$top/build-fuzz/corpus/$name
+    mkdir -p "$corpus"
+    echo "-- $name"
+    "$harness" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+done
+
+step "release build: unit, declaration and SQL tests"
+ctest --test-dir "$top/build" -j "$jobs" --output-on-failure

@@ -1,0 +1,62 @@
+#include "tarvo/blob.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace tarvo {
+
+namespace {
+constexpr std::size_t kMaxSegment = 65535;
+}
+
+std::string read_blob_bytes(const Blob* b)
+{
+    std::string bytes;
+    if (blob_is_null(b) || b->blob_total_length <= 0 || !b->blob_get_segment) return bytes;
+    const std::size_t total = static_cast<std::size_t>(b->blob_total_length);
+    bytes.resize(total);
+    std::size_t filled = 0;
+    while (filled < total) {
+        const auto room = static_cast<unsigned short>(std::min(total - filled, kMaxSegment));
+        unsigned short got = 0;
+        if (b->blob_get_segment(b->blob_handle, reinterpret_cast<ISC_UCHAR*>(&bytes[filled]), room, &got) == 0)
+            break;
+        // A reader that claims more than it was offered is not trusted beyond the offer.
+        filled += std::min<std::size_t>(got, room);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+std::string_view trim_trailing_space(std::string_view s) noexcept
+{
+    std::size_t n = s.size();
+    while (n > 0 && std::isspace(static_cast<unsigned char>(s[n - 1]))) --n;
+    return s.substr(0, n);
+}
+
+std::string read_blob_text(const Blob* b)
+{
+    std::string bytes = read_blob_bytes(b);
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) bytes.resize(nul);
+    bytes.resize(trim_trailing_space(bytes).size());
+    return bytes;
+}
+
+void write_blob_bytes(Blob* out, std::string_view bytes) noexcept
+{
+    if (!out || !out->blob_put_segment) return;
+    static const ISC_UCHAR nothing = 0;   // an empty view may carry no pointer at all
+    const auto* p = bytes.empty() ? &nothing : reinterpret_cast<const ISC_UCHAR*>(bytes.data());
+    std::size_t left = bytes.size();
+    do {
+        const auto n = static_cast<unsigned short>(std::min(left, kMaxSegment));
+        out->blob_put_segment(out->blob_handle, p, n);
+        p += n;
+        left -= n;
+    } while (left > 0);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,98 @@
+#include "tarvo/frame.h"
+
+#include <ib_util.h>
+
+#include <cstdlib>
+
+namespace tarvo {
+
+void* result_block() noexcept
+{
+    return ib_util_malloc(static_cast<long>(kResultSize));
+}
+
+namespace {
+template <class T>
+T* store(const T& v) noexcept
+{
+    void* block = result_block();
+    if (!block) return nullptr;
+    std::memcpy(block, &v, sizeof v);
+    return static_cast<T*>(block);
+}
+}  // namespace
+
+int* int_result(int v) noexcept { return store(v); }
+double* double_result(double v) noexcept { return store(v); }
+ISC_TIMESTAMP* timestamp_result(const ISC_TIMESTAMP& v) noexcept { return store(v); }
+ISC_DATE* date_result(ISC_DATE v) noexcept { return store(v); }
+ISC_TIME* time_result(ISC_TIME v) noexcept { return store(v); }
+
+char* text_result(std::string_view s) noexcept
+{
+    char* block = static_cast<char*>(result_block());
+    if (!block) return nullptr;
+    const std::size_t n = s.size() < kMaxText ? s.size() : kMaxText;
+    if (n) std::memcpy(block, s.data(), n);
+    block[n] = '\0';
+    return block;
+}
+
+TextBuilder::TextBuilder() noexcept : buf_(static_cast<char*>(result_block()))
+{
+    if (buf_) buf_[0] = '\0';
+}
+
+TextBuilder::~TextBuilder()
+{
+    // A builder that was never released did not reach the server: its block is ours to free,
+    // with the allocator's own counterpart (ib_util_malloc hands out malloc blocks).
+    std::free(buf_);
+}
+
+TextBuilder& TextBuilder::append(std::string_view s) noexcept
+{
+    if (!buf_) return *this;
+    const std::size_t n = s.size() < room() ? s.size() : room();
+    if (n) std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+    buf_[len_] = '\0';
+    return *this;
+}
+
+TextBuilder& TextBuilder::append(char c) noexcept
+{
+    if (buf_ && len_ < kMaxText) {
+        buf_[len_++] = c;
+        buf_[len_] = '\0';
+    }
+    return *this;
+}
+
+TextBuilder& TextBuilder::append(std::size_t count, char c) noexcept
+{
+    if (!buf_) return *this;
+    const std::size_t n = count < room() ? count : room();
+    std::memset(buf_ + len_, c, n);
+    len_ += n;
+    buf_[len_] = '\0';
+    return *this;
+}
+
+void TextBuilder::truncate(std::size_t n) noexcept
+{
+    if (buf_ && n < len_) {
+        len_ = n;
+        buf_[len_] = '\0';
+    }
+}
+
+char* TextBuilder::release() noexcept
+{
+    char* out = buf_;
+    buf_ = nullptr;
+    len_ = 0;
+    return out;
+}
+
+}  // namespace tarvo
