@@ -35,7 +35,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 step "concurrent tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    "$top/build-tsan/tarvo_unit_tests" --gtest_filter='*Concurrent*' --gtest_brief=1
+    "$top/build-tsan/tests/tarvo_unit_tests" --gtest_filter='*Concurrent*' --gtest_brief=1
 
 step "fuzzing, ${fuzz_seconds}s per harness"
 for harness in "$top"/build-fuzz/fuzz_*; do
