@@ -38,7 +38,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$top/build-tsan/tests/tarvo_unit_tests" --gtest_filter='*Concurrent*' --gtest_brief=1
 
 step "fuzzing, ${fuzz_seconds}s per harness"
-for harness in "$top"/build-fuzz/fuzz_*; do
+for harness in "$top"/build-fuzz/fuzz/fuzz_*; do
     [ -x "$harness" ] || continue
     name=$(basename "$harness")
     corpus=$top/build-fuzz/corpus/$name
