@@ -59,3 +59,33 @@ DECLARE EXTERNAL FUNCTION f_ceiling DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_ceiling' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION f_frac DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_frac' MODULE_NAME 'tarvo';
+
+
+/* ==== dates: date parts, comparisons, ages and intervals, period boundaries ==== */
+
+/* ---- end of dates-1 ---- */
+
+
+/* ==== dates: construction and arithmetic, Easter and feasts, sub-day ages, date text and parsing ==== */
+
+/* ---- end of dates-2 ---- */
+
+
+/* ==== single-byte text and text blobs ==== */
+
+/* ---- end of text ---- */
+
+
+/* ==== UTF-8 text ==== */
+
+/* ---- end of utf8 ---- */
+
+
+/* ==== numbers: integers and bits, mathematics and random numbers, numbers as text, constants, conversions, number systems ==== */
+
+/* ---- end of numbers ---- */
+
+
+/* ==== check digits, carrier codes, MD5, UUIDs and the miscellany ==== */
+
+/* ---- end of codes ---- */
