@@ -1,5 +1,6 @@
 // The call frame: result blocks, text limits, the guard against exceptions, blob reading/writing.
 #include "support.h"
+#include "tarvo/case_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,13 @@ TEST(BlobIo, WritesLongTextsInSegmentsAndEmptyAsOneEmptySegment)
     tarvo::write_blob_bytes(big.get(), text);
     EXPECT_EQ(big.written(), text);
     EXPECT_EQ(big.written_segments(), (std::vector<std::size_t>{65535, 65535, 18930}));
+}
+
+TEST(CaseTables, ChangeOnlyLetters)
+{
+    EXPECT_EQ(tarvo::mapped(tarvo::StringUpTab, "abc xyz \xe0\xfe\xf0\xf7\xff 09"), "ABC XYZ \xc0\xde\xf0\xf7\xff 09");
+    EXPECT_EQ(tarvo::mapped(tarvo::StringLoTab, "ABC XYZ \xc0\xde\xd0\xd7\xdf 09"), "abc xyz \xe0\xfe\xd0\xd7\xdf 09");
+    int changed = 0;
+    for (int c = 0; c < 256; ++c) changed += tarvo::StringUpTab[c] != c;
+    EXPECT_EQ(changed, 26 + 16 + 6 + 7);
 }
