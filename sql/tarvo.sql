@@ -71,9 +71,14 @@ DECLARE EXTERNAL FUNCTION f_frac DOUBLE PRECISION NULL
 /* ---- end of dates-2 ---- */
 
 
-/* ==== single-byte text and text blobs ==== */
+/* ==== single-byte text: core, words, case tables and phonetic codes, numbers as text ==== */
 
 /* ---- end of text ---- */
+
+
+/* ==== single-byte search, count and replace; text blobs ==== */
+
+/* ---- end of text-search ---- */
 
 
 /* ==== UTF-8 text ==== */
