@@ -6,10 +6,18 @@
 
 namespace tarvo {
 
+namespace {
+thread_local bool t_heap_blocks = false;
+}  // namespace
+
 void* result_block() noexcept
 {
+    if (t_heap_blocks) return std::malloc(kResultSize);
     return ib_util_malloc(static_cast<long>(kResultSize));
 }
+
+HeapResultBlocks::HeapResultBlocks() noexcept : previous_(t_heap_blocks) { t_heap_blocks = true; }
+HeapResultBlocks::~HeapResultBlocks() { t_heap_blocks = previous_; }
 
 namespace {
 template <class T>

@@ -25,6 +25,21 @@ inline constexpr std::size_t kMaxText = kResultSize - 1;   // longest text resul
 // (the caller then returns SQL NULL).
 void* result_block() noexcept;
 
+// Inside the server, ib_util_malloc hands out blocks of the attachment's memory pool that only the
+// server can release. A caller that copies the value out and releases the block itself (the UDR
+// adapter) switches the calling thread to C heap blocks (malloc/free) for as long as one of these
+// lives; the legacy call path never does.
+class HeapResultBlocks {
+public:
+    HeapResultBlocks() noexcept;
+    ~HeapResultBlocks();
+    HeapResultBlocks(const HeapResultBlocks&) = delete;
+    HeapResultBlocks& operator=(const HeapResultBlocks&) = delete;
+
+private:
+    bool previous_;
+};
+
 int* int_result(int v) noexcept;
 double* double_result(double v) noexcept;
 ISC_TIMESTAMP* timestamp_result(const ISC_TIMESTAMP& v) noexcept;
