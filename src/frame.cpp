@@ -16,8 +16,6 @@ void* result_block() noexcept
     return ib_util_malloc(static_cast<long>(kResultSize));
 }
 
-HeapResultBlocks::HeapResultBlocks() noexcept : previous_(t_heap_blocks) { t_heap_blocks = true; }
-HeapResultBlocks::~HeapResultBlocks() { t_heap_blocks = previous_; }
 
 namespace {
 template <class T>
@@ -104,3 +102,10 @@ char* TextBuilder::release() noexcept
 }
 
 }  // namespace tarvo
+
+extern "C" TARVO_EXPORT int tarvo_heap_result_blocks(int on) noexcept
+{
+    const int previous = tarvo::t_heap_blocks ? 1 : 0;
+    tarvo::t_heap_blocks = on != 0;
+    return previous;
+}

@@ -27,8 +27,8 @@ void* result_block() noexcept;
 
 // Inside the server, ib_util_malloc hands out blocks of the attachment's memory pool that only the
 // server can release. A caller that copies the value out and releases the block itself (the UDR
-// adapter) switches the calling thread to C heap blocks (malloc/free) for as long as one of these
-// lives; the legacy call path never does.
+// adapter, a module of its own) switches the calling thread to C heap blocks (malloc/free) for as
+// long as one of these lives; the legacy call path never does.
 class HeapResultBlocks {
 public:
     HeapResultBlocks() noexcept;
@@ -37,7 +37,7 @@ public:
     HeapResultBlocks& operator=(const HeapResultBlocks&) = delete;
 
 private:
-    bool previous_;
+    int previous_;
 };
 
 int* int_result(int v) noexcept;
@@ -100,3 +100,10 @@ private:
 };
 
 }  // namespace tarvo
+
+// The switch behind HeapResultBlocks, exported so that the UDR module flips it in this module:
+// sets whether this thread's result blocks come from the C heap and returns the previous setting.
+extern "C" TARVO_EXPORT int tarvo_heap_result_blocks(int on) noexcept;
+
+inline tarvo::HeapResultBlocks::HeapResultBlocks() noexcept : previous_(tarvo_heap_result_blocks(1)) {}
+inline tarvo::HeapResultBlocks::~HeapResultBlocks() { tarvo_heap_result_blocks(previous_); }
