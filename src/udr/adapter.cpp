@@ -1,0 +1,326 @@
+// The generic UDR adapter: input message -> legacy argument pointers -> entry point -> result block
+// -> output message. Nothing here knows a single function; the generated table and the message
+// layout the server describes drive every step.
+#include "tarvo/udr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace tarvo::udr {
+
+Failure::Failure(const std::string& text) : std::runtime_error(text), text_("tarvo: " + text) {}
+
+Failure::Failure(std::vector<std::intptr_t> codes) : std::runtime_error("udr failure"), codes_(std::move(codes)) {}
+
+std::vector<std::intptr_t> Failure::status() const
+{
+    std::vector<std::intptr_t> v;
+    if (!text_.empty())
+        v = {isc_arg_gds, isc_random, isc_arg_string, reinterpret_cast<std::intptr_t>(text_.c_str())};
+    else
+        v = codes_;
+    v.push_back(isc_arg_end);
+    return v;
+}
+
+void fail(const std::string& text) { throw Failure(text); }
+
+const Routine* find_routine(const char* name) noexcept
+{
+    for (std::size_t i = 0; i < kRoutineCount; ++i)
+        if (kRoutines[i].entry && std::strcmp(kRoutines[i].name, name) == 0) return &kRoutines[i];
+    return nullptr;
+}
+
+namespace {
+
+const char* kind_name(Kind k)
+{
+    switch (k) {
+    case Kind::Integer: return "INTEGER";
+    case Kind::Double: return "DOUBLE PRECISION";
+    case Kind::Timestamp: return "TIMESTAMP";
+    case Kind::Date: return "DATE";
+    case Kind::Time: return "TIME";
+    case Kind::Text: return "VARCHAR";
+    case Kind::Blob: return "BLOB";
+    }
+    return "?";
+}
+
+Kind result_kind(Result r)
+{
+    switch (r) {
+    case Result::Integer:
+    case Result::IntegerByValue: return Kind::Integer;
+    case Result::Double: return Kind::Double;
+    case Result::Timestamp: return Kind::Timestamp;
+    case Result::Date: return Kind::Date;
+    case Result::Time: return Kind::Time;
+    case Result::Text: return Kind::Text;
+    case Result::Blob: return Kind::Blob;
+    }
+    return Kind::Integer;
+}
+
+bool fits(Kind k, const Field& f)
+{
+    switch (k) {
+    case Kind::Integer: return f.type == SQL_LONG && f.scale == 0 && f.length == 4;
+    case Kind::Double: return f.type == SQL_DOUBLE;
+    case Kind::Timestamp: return f.type == SQL_TIMESTAMP;
+    case Kind::Date: return f.type == SQL_TYPE_DATE;
+    case Kind::Time: return f.type == SQL_TYPE_TIME;
+    case Kind::Text: return f.type == SQL_VARYING || f.type == SQL_TEXT;
+    case Kind::Blob: return f.type == SQL_BLOB;
+    }
+    return false;
+}
+
+bool is_null(const unsigned char* msg, const Field& f)
+{
+    ISC_SHORT flag;
+    std::memcpy(&flag, msg + f.null_offset, sizeof flag);
+    return flag != 0;
+}
+
+void set_null(unsigned char* msg, const Field& f, bool null)
+{
+    const ISC_SHORT flag = null ? -1 : 0;
+    std::memcpy(msg + f.null_offset, &flag, sizeof flag);
+}
+
+// Releases the result block once its value has been copied out, whatever happens in between.
+struct BlockOwner {
+    void* block = nullptr;
+    ~BlockOwner() { std::free(block); }
+};
+
+// Ends the blob side of a call exactly once, also when copying out fails.
+struct BlobFinish {
+    BlobHost* host;
+    bool pending;
+    ~BlobFinish()
+    {
+        if (pending) {
+            try {
+                host->finish(false, nullptr);
+            } catch (...) {
+                // the call already fails; its own error is the one to report
+            }
+        }
+    }
+};
+
+}  // namespace
+
+Plan::Plan(const Routine& routine, std::vector<Field> inputs, Field output)
+    : routine_(&routine), in_(std::move(inputs)), out_(output)
+{
+    const unsigned sql_args = routine.arg_count - (routine.blob_param ? 1 : 0);
+    if (in_.size() != sql_args)
+        fail(std::string(routine.name) + " takes " + std::to_string(sql_args) + " argument(s), declared with " +
+             std::to_string(in_.size()));
+    unsigned field = 0;
+    for (unsigned i = 0; i < routine.arg_count; ++i) {
+        if (i + 1 == routine.blob_param) continue;
+        const Field& f = in_[field++];
+        const Kind k = routine.args[i].kind;
+        if (!fits(k, f))
+            fail(std::string(routine.name) + ": argument " + std::to_string(field) + " must be " + kind_name(k));
+        if (k == Kind::Text) text_bytes_ += f.length + 1;
+        if (k == Kind::Blob) uses_blobs_ = true;
+    }
+    if (routine.blob_param) uses_blobs_ = true;
+    if (!fits(result_kind(routine.result), out_))
+        fail(std::string(routine.name) + ": the result must be " + kind_name(result_kind(routine.result)));
+}
+
+void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs) const
+{
+    const Routine& r = *routine_;
+    void* args[kMaxArgs] = {};
+    // Zero values stand in for NULL where the legacy declaration has no NULL keyword: the server
+    // passes 0, '' or day 0 then, and so does this form.
+    union Zero {
+        ISC_INT64 i64;
+        ISC_TIMESTAMP ts;
+        double d;
+        char text[8];
+    };
+    Zero zeros[kMaxArgs];
+    Blob records[kMaxArgs];
+    Blob result_record{};
+
+    char stack_text[512];
+    std::unique_ptr<char[]> heap_text;
+    char* text = stack_text;
+    if (text_bytes_ > sizeof stack_text) {
+        heap_text.reset(new char[text_bytes_]);
+        text = heap_text.get();
+    }
+
+    bool uses_blobs = false;
+    unsigned field = 0;
+    for (unsigned i = 0; i < r.arg_count; ++i) {
+        if (i + 1 == r.blob_param) {
+            if (!blobs) fail(std::string(r.name) + ": no blob access in this context");
+            uses_blobs = true;
+            blobs->open_output(result_record);
+            args[i] = &result_record;
+            continue;
+        }
+        const Field& f = in_[field++];
+        const Kind k = r.args[i].kind;
+        const bool null = is_null(in, f);
+        if (k == Kind::Blob) {
+            // A blob argument is always a record; SQL NULL is a record without a handle.
+            records[i] = Blob{};
+            if (!null) {
+                if (!blobs) fail(std::string(r.name) + ": no blob access in this context");
+                uses_blobs = true;
+                ISC_QUAD id;
+                std::memcpy(&id, in + f.offset, sizeof id);
+                blobs->open_input(id, records[i]);
+            }
+            args[i] = &records[i];
+            continue;
+        }
+        if (null) {
+            if (r.args[i].nullable) {
+                args[i] = nullptr;
+            } else {
+                std::memset(&zeros[i], 0, sizeof zeros[i]);
+                args[i] = &zeros[i];
+            }
+            continue;
+        }
+        if (k == Kind::Text) {
+            // The entry points read NUL-terminated text; the message holds a counted one.
+            std::size_t len = f.length;
+            const unsigned char* src = in + f.offset;
+            if (f.type == SQL_VARYING) {
+                ISC_USHORT n;
+                std::memcpy(&n, src, sizeof n);
+                len = std::min<std::size_t>(n, f.length);
+                src += sizeof n;
+            }
+            std::memcpy(text, src, len);
+            text[len] = '\0';
+            args[i] = text;
+            text += f.length + 1;
+            continue;
+        }
+        // Numbers, dates and times are handed over in place: the message is aligned for them.
+        args[i] = const_cast<unsigned char*>(in + f.offset);
+    }
+    BlobFinish finisher{blobs, uses_blobs};
+
+    BlockOwner owner;
+    void* block = nullptr;
+    int by_value = 0;
+    {
+        HeapResultBlocks heap;
+        if (r.result == Result::IntegerByValue)
+            by_value = call_by_value(r.entry, r.arg_count, args);
+        else
+            block = call_pointer(r.entry, r.arg_count, args);
+    }
+    if (r.free_it) owner.block = block;
+
+    switch (r.result) {
+    case Result::IntegerByValue:
+        std::memcpy(out + out_.offset, &by_value, sizeof by_value);
+        set_null(out, out_, false);
+        return;
+    case Result::Blob: {
+        // The entry point hands back the record it wrote into, or nullptr for SQL NULL.
+        const bool keep = block != nullptr;
+        finisher.pending = false;
+        ISC_QUAD id{};
+        blobs->finish(keep, &id);
+        if (keep) std::memcpy(out + out_.offset, &id, sizeof id);
+        set_null(out, out_, !keep);
+        return;
+    }
+    default:
+        break;
+    }
+    if (uses_blobs) {
+        finisher.pending = false;
+        blobs->finish(false, nullptr);
+    }
+    if (!block) {
+        set_null(out, out_, true);
+        return;
+    }
+    switch (r.result) {
+    case Result::Integer:
+    case Result::Date:
+    case Result::Time:
+        std::memcpy(out + out_.offset, block, 4);
+        break;
+    case Result::Double:
+    case Result::Timestamp:
+        std::memcpy(out + out_.offset, block, 8);
+        break;
+    case Result::Text: {
+        const std::size_t len = strnlen(static_cast<const char*>(block), kResultSize);
+        if (len > out_.length)
+            throw Failure(std::vector<std::intptr_t>{isc_arg_gds, isc_arith_except, isc_arg_gds, isc_string_truncation, isc_arg_gds,
+                           isc_trunc_limits, isc_arg_number, static_cast<std::intptr_t>(out_.length), isc_arg_number,
+                           static_cast<std::intptr_t>(len)});
+        unsigned char* dst = out + out_.offset;
+        if (out_.type == SQL_VARYING) {
+            const ISC_USHORT n = static_cast<ISC_USHORT>(len);
+            std::memcpy(dst, &n, sizeof n);
+            dst += sizeof n;
+            std::memcpy(dst, block, len);
+        } else {
+            std::memcpy(dst, block, len);
+            std::memset(dst + len, ' ', out_.length - len);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    set_null(out, out_, false);
+}
+
+// Every argument of an entry point is a pointer, so a call is fixed by the number of arguments and
+// by whether the result is a pointer or an integer.
+namespace {
+template <class R>
+R call(EntryPoint f, unsigned n, void* const* a)
+{
+    using P = void*;
+    switch (n) {
+    case 0: return reinterpret_cast<R (*)()>(f)();
+    case 1: return reinterpret_cast<R (*)(P)>(f)(a[0]);
+    case 2: return reinterpret_cast<R (*)(P, P)>(f)(a[0], a[1]);
+    case 3: return reinterpret_cast<R (*)(P, P, P)>(f)(a[0], a[1], a[2]);
+    case 4: return reinterpret_cast<R (*)(P, P, P, P)>(f)(a[0], a[1], a[2], a[3]);
+    case 5: return reinterpret_cast<R (*)(P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4]);
+    case 6: return reinterpret_cast<R (*)(P, P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4], a[5]);
+    case 7: return reinterpret_cast<R (*)(P, P, P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 8:
+        return reinterpret_cast<R (*)(P, P, P, P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    case 9:
+        return reinterpret_cast<R (*)(P, P, P, P, P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                                                                     a[7], a[8]);
+    case 10:
+        return reinterpret_cast<R (*)(P, P, P, P, P, P, P, P, P, P)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                                                                        a[7], a[8], a[9]);
+    }
+    fail("more than " + std::to_string(kMaxArgs) + " arguments");
+}
+static_assert(kMaxArgs == 10, "call() spells out every arity up to kMaxArgs");
+}  // namespace
+
+void* call_pointer(EntryPoint f, unsigned n, void* const* a) { return call<void*>(f, n, a); }
+int call_by_value(EntryPoint f, unsigned n, void* const* a) { return call<int>(f, n, a); }
+
+}  // namespace tarvo::udr

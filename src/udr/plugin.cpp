@@ -1,0 +1,345 @@
+// The module as a UDR plugin: the entry symbol the UDR engine looks for, one function factory per
+// entry point of the generated table, and the blob records of a call backed by the attachment's
+// blob interface.
+//
+// The adapter lives in tarvo.so itself, not in a second module: the UDR form then calls the very
+// functions the legacy form calls, and when the UDR directory holds a link to the module that the
+// UDF directory holds, the server loads one copy, so the process-wide state (default language,
+// random seeding, the UUID generator's clock) is one state for both forms.
+#include "tarvo/udr.h"
+
+#include <firebird/Interface.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+using namespace Firebird;
+
+namespace tarvo::udr {
+namespace {
+
+// Reads one cluster of a blob information buffer: item, 2-byte length, little-endian value.
+ISC_LONG info_value(const unsigned char* buf, unsigned size, unsigned char item)
+{
+    unsigned i = 0;
+    while (i + 3 <= size && buf[i] != isc_info_end) {
+        const unsigned char it = buf[i];
+        const unsigned len = buf[i + 1] | (buf[i + 2] << 8);
+        if (i + 3 + len > size) break;
+        if (it == item) return static_cast<ISC_LONG>(isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buf + i + 3),
+                                                                     static_cast<short>(len)));
+        i += 3 + len;
+    }
+    return 0;
+}
+
+// The blobs of one call. Reading and writing happen inside the entry point, in C code paths that
+// must not see a C++ exception: a failing blob call is remembered there and raised once the entry
+// point has returned.
+class ServerBlobs final : public BlobHost {
+public:
+    explicit ServerBlobs(IExternalContext* context) : context_(context)
+    {
+        handles_.reserve(kMaxArgs);   // records point at their handles: no reallocation
+    }
+
+    ~ServerBlobs() override
+    {
+        release_all();
+        if (transaction_) transaction_->release();
+        if (attachment_) attachment_->release();
+        if (status_) status_->dispose();
+    }
+
+    void open_input(const ISC_QUAD& id, Blob& rec) override
+    {
+        connect();
+        ISC_QUAD copy = id;
+        CheckStatusWrapper st(status());
+        IBlob* blob = attachment_->openBlob(&st, transaction_, &copy, 0, nullptr);
+        raise_if(st);
+        auto& h = handles_.emplace_back(Handle{blob, this});
+        static constexpr unsigned char items[] = {isc_info_blob_num_segments, isc_info_blob_max_segment,
+                                                  isc_info_blob_total_length};
+        unsigned char info[64] = {};
+        blob->getInfo(&st, sizeof items, items, sizeof info, info);
+        raise_if(st);
+        rec = Blob{};
+        rec.blob_get_segment = &get_segment;
+        rec.blob_handle = &h;
+        rec.blob_number_segments = info_value(info, sizeof info, isc_info_blob_num_segments);
+        rec.blob_max_segment = info_value(info, sizeof info, isc_info_blob_max_segment);
+        rec.blob_total_length = info_value(info, sizeof info, isc_info_blob_total_length);
+    }
+
+    void open_output(Blob& rec) override
+    {
+        connect();
+        CheckStatusWrapper st(status());
+        output_.blob = attachment_->createBlob(&st, transaction_, &output_id_, 0, nullptr);
+        raise_if(st);
+        output_.host = this;
+        rec = Blob{};
+        rec.blob_handle = &output_;
+        rec.blob_put_segment = &put_segment;
+    }
+
+    void finish(bool keep, ISC_QUAD* out_id) override
+    {
+        CheckStatusWrapper st(status());
+        for (Handle& h : handles_) {
+            if (!h.blob) continue;
+            h.blob->close(&st);
+            if (st.getState() & IStatus::STATE_ERRORS) {
+                h.blob->release();
+                st.init();
+            }
+            h.blob = nullptr;
+        }
+        if (output_.blob) {
+            if (keep && !failure_) {
+                output_.blob->close(&st);
+                if (st.getState() & IStatus::STATE_ERRORS) {
+                    output_.blob->release();
+                    output_.blob = nullptr;
+                    raise_if(st);
+                }
+                if (out_id) *out_id = output_id_;
+            } else {
+                output_.blob->cancel(&st);
+                if (st.getState() & IStatus::STATE_ERRORS) output_.blob->release();
+            }
+            output_.blob = nullptr;
+        }
+        if (failure_) throw *failure_;
+    }
+
+private:
+    struct Handle {
+        IBlob* blob = nullptr;
+        ServerBlobs* host = nullptr;
+    };
+
+    IStatus* status()
+    {
+        if (!status_) status_ = context_->getMaster()->getStatus();
+        status_->init();
+        return status_;
+    }
+
+    void connect()
+    {
+        if (attachment_) return;
+        CheckStatusWrapper st(status());
+        attachment_ = context_->getAttachment(&st);
+        raise_if(st);
+        transaction_ = context_->getTransaction(&st);
+        raise_if(st);
+    }
+
+    static void raise_if(CheckStatusWrapper& st)
+    {
+        if (st.getState() & IStatus::STATE_ERRORS) throw FbException(&st);
+    }
+
+    void remember(CheckStatusWrapper& st)
+    {
+        if (!failure_ && (st.getState() & IStatus::STATE_ERRORS))
+            failure_ = std::make_unique<FbException>(&st);
+    }
+
+    void release_all() noexcept
+    {
+        for (Handle& h : handles_)
+            if (h.blob) h.blob->release();
+        handles_.clear();
+        if (output_.blob) output_.blob->release();
+        output_.blob = nullptr;
+    }
+
+    static short get_segment(void* hnd, ISC_UCHAR* buffer, ISC_USHORT size, ISC_USHORT* length)
+    {
+        auto* h = static_cast<Handle*>(hnd);
+        *length = 0;
+        if (!h || !h->blob || h->host->failure_) return blb_got_eof;
+        CheckStatusWrapper st(h->host->status());
+        unsigned got = 0;
+        const int rc = h->blob->getSegment(&st, size, buffer, &got);
+        if (rc == IStatus::RESULT_ERROR) {
+            h->host->remember(st);
+            return blb_got_eof;
+        }
+        if (rc == IStatus::RESULT_NO_DATA) return blb_got_eof;
+        *length = static_cast<ISC_USHORT>(got);
+        return rc == IStatus::RESULT_SEGMENT ? blb_got_fragment : blb_got_full_segment;
+    }
+
+    static void put_segment(void* hnd, const ISC_UCHAR* buffer, ISC_USHORT length)
+    {
+        auto* h = static_cast<Handle*>(hnd);
+        if (!h || !h->blob || h->host->failure_) return;
+        CheckStatusWrapper st(h->host->status());
+        h->blob->putSegment(&st, length, buffer);
+        h->host->remember(st);
+    }
+
+    IExternalContext* context_;
+    IStatus* status_ = nullptr;
+    IAttachment* attachment_ = nullptr;
+    ITransaction* transaction_ = nullptr;
+    std::vector<Handle> handles_;
+    Handle output_;
+    ISC_QUAD output_id_{};
+    std::unique_ptr<FbException> failure_;
+};
+
+std::vector<Field> fields_of(ThrowStatusWrapper* st, IMessageMetadata* meta)
+{
+    std::vector<Field> fields;
+    const unsigned n = meta->getCount(st);
+    for (unsigned i = 0; i < n; ++i) {
+        Field f;
+        f.type = meta->getType(st, i) & ~1u;
+        f.scale = meta->getScale(st, i);
+        f.length = meta->getLength(st, i);
+        f.offset = meta->getOffset(st, i);
+        f.null_offset = meta->getNullOffset(st, i);
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+template <class T>
+struct Released {
+    T* p;
+    ~Released()
+    {
+        if (p) p->release();
+    }
+};
+
+class Function final : public IExternalFunctionImpl<Function, ThrowStatusWrapper> {
+public:
+    explicit Function(Plan plan) : plan_(std::move(plan)) {}
+
+    void dispose() override { delete this; }
+
+    void getCharSet(ThrowStatusWrapper*, IExternalContext* context, char* name, unsigned size) override
+    {
+        // The routine runs no SQL of its own; the client's character set is as good as any.
+        std::strncpy(name, context->getClientCharSet(), size);
+        if (size) name[size - 1] = '\0';
+    }
+
+    void execute(ThrowStatusWrapper* status, IExternalContext* context, void* in, void* out) override
+    {
+        try {
+            if (plan_.uses_blobs()) {
+                ServerBlobs blobs(context);
+                plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), &blobs);
+            } else {
+                plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), nullptr);
+            }
+        } catch (const Failure& f) {
+            const std::vector<std::intptr_t> v = f.status();
+            status->setErrors(v.data());
+        } catch (const std::bad_alloc&) {
+            static const ISC_STATUS v[] = {isc_arg_gds, isc_virmemexh, isc_arg_end};
+            status->setErrors(v);
+        }
+    }
+
+private:
+    Plan plan_;
+};
+
+class Factory final : public IUdrFunctionFactoryImpl<Factory, ThrowStatusWrapper> {
+public:
+    explicit Factory(const Routine& r) : routine_(&r) {}
+    const char* routine_name() const noexcept { return routine_->name; }
+
+    void dispose() override {}   // owned by the module, lives as long as it
+
+    void setup(ThrowStatusWrapper* status, IExternalContext*, IRoutineMetadata* metadata, IMetadataBuilder*,
+               IMetadataBuilder*) override
+    {
+        // Checked when the function is created, so a declaration with the wrong types is refused
+        // at CREATE FUNCTION rather than at its first call.
+        try {
+            make_plan(status, metadata);
+        } catch (const Failure& f) {
+            const std::vector<std::intptr_t> v = f.status();
+            status->setErrors(v.data());
+        }
+    }
+
+    IExternalFunction* newItem(ThrowStatusWrapper* status, IExternalContext*, IRoutineMetadata* metadata) override
+    {
+        try {
+            return new Function(make_plan(status, metadata));
+        } catch (const Failure& f) {
+            const std::vector<std::intptr_t> v = f.status();
+            status->setErrors(v.data());
+            return nullptr;
+        }
+    }
+
+private:
+    Plan make_plan(ThrowStatusWrapper* status, IRoutineMetadata* metadata)
+    {
+        Released<IMessageMetadata> in{metadata->getInputMetadata(status)};
+        Released<IMessageMetadata> out{metadata->getOutputMetadata(status)};
+        std::vector<Field> inputs = in.p ? fields_of(status, in.p) : std::vector<Field>();
+        std::vector<Field> outputs = out.p ? fields_of(status, out.p) : std::vector<Field>();
+        if (outputs.size() != 1) fail(std::string(routine_->name) + " must be declared as a function");
+        return Plan(*routine_, std::move(inputs), outputs[0]);
+    }
+
+    const Routine* routine_;
+};
+
+std::vector<std::unique_ptr<Factory>>& factories()
+{
+    static std::vector<std::unique_ptr<Factory>> all = [] {
+        std::vector<std::unique_ptr<Factory>> v;
+        v.reserve(kRoutineCount);
+        for (std::size_t i = 0; i < kRoutineCount; ++i)
+            if (kRoutines[i].entry) v.push_back(std::make_unique<Factory>(kRoutines[i]));
+        return v;
+    }();
+    return all;
+}
+
+// The engine hands in a flag it wants set if the module goes away without the engine unloading it
+// (the engine sets the flag we return when it unloads us itself).
+struct UnloadWatch {
+    FB_BOOLEAN ours = FB_FALSE;
+    FB_BOOLEAN* theirs = nullptr;
+    ~UnloadWatch()
+    {
+        if (theirs && !ours) *theirs = FB_TRUE;
+    }
+};
+UnloadWatch g_unload;
+
+}  // namespace
+}  // namespace tarvo::udr
+
+extern "C" TARVO_EXPORT FB_BOOLEAN* firebird_udr_plugin(IStatus* status, FB_BOOLEAN* their_unload_flag,
+                                                        IUdrPlugin* plugin)
+{
+    using namespace tarvo::udr;
+    try {
+        ThrowStatusWrapper st(status);
+        for (auto& f : factories()) plugin->registerFunction(&st, f->routine_name(), f.get());
+    } catch (const FbException& e) {
+        status->setErrors(e.getStatus()->getErrors());
+    } catch (...) {
+        static const ISC_STATUS v[] = {isc_arg_gds, isc_virmemexh, isc_arg_end};
+        status->setErrors(v);
+    }
+    g_unload.theirs = their_unload_flag;
+    return &g_unload.ours;
+}
