@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Declares the functions in a scratch embedded database and runs the load test against it.
+#   run.sh BUILD_DIR DECLARATIONS.sql LOAD_TEST_PROGRAM SCRIPT_DIR [threads] [rounds]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1 decl=$2 program=$3 scripts=$4
+shift 4
+root=$("$here/../../scripts/fbroot.sh" "$build")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA TZ=${TZ:-UTC} LC_ALL=${LC_ALL:-C.UTF-8}
+{
+    echo "SET NAMES UTF8;"
+    echo "CREATE DATABASE '$work/load.fdb' DEFAULT CHARACTER SET UTF8;"
+    cat "$decl"
+    echo "COMMIT;"
+} > "$work/create.sql"
+isql-fb -q -b -i "$work/create.sql" > "$work/create.log" 2>&1 || { cat "$work/create.log"; exit 1; }
+"$program" "$work/load.fdb" "$scripts" "$@"
