@@ -236,13 +236,13 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         set_null(out, out_, false);
         return;
     case Result::Blob: {
-        // The entry point hands back the record it wrote into, or nullptr for SQL NULL.
-        const bool keep = block != nullptr;
+        // As in the legacy form, the result is the blob the entry point was handed, whatever it
+        // returns: never NULL, empty when nothing was written.
         finisher.pending = false;
         ISC_QUAD id{};
-        blobs->finish(keep, &id);
-        if (keep) std::memcpy(out + out_.offset, &id, sizeof id);
-        set_null(out, out_, !keep);
+        blobs->finish(true, &id);
+        std::memcpy(out + out_.offset, &id, sizeof id);
+        set_null(out, out_, false);
         return;
     }
     default:

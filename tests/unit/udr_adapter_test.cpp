@@ -1,0 +1,544 @@
+// The UDR adapter against hand-made messages laid out as the server lays them out (aligned values,
+// a 2-byte null flag each), with probe entry points that record what they receive. Under
+// AddressSanitizer these also show that every result block is released exactly once.
+#include "tarvo/udr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarvo::udr::Arg;
+using tarvo::udr::Failure;
+using tarvo::udr::Field;
+using tarvo::udr::Kind;
+using tarvo::udr::Plan;
+using tarvo::udr::Result;
+using tarvo::udr::Routine;
+
+// A message: fields appended in order, each value aligned, each with its null flag.
+class Msg {
+public:
+    Field add(unsigned type, unsigned length, int scale = 0)
+    {
+        Field f;
+        f.type = type;
+        f.length = length;
+        f.scale = scale;
+        const unsigned align = type == SQL_VARYING ? 2 : type == SQL_TEXT ? 1 : std::min(length, 8u);
+        size_ = (size_ + align - 1) / align * align;
+        f.offset = size_;
+        size_ += length + (type == SQL_VARYING ? 2 : 0);
+        size_ = (size_ + 1) / 2 * 2;
+        f.null_offset = size_;
+        size_ += 2;
+        fields_.push_back(f);
+        return f;
+    }
+    void finish() { buf_.assign(size_ + 8, 0xAB); }   // filler, so an unwritten value shows
+    unsigned char* data() { return buf_.data(); }
+    const std::vector<Field>& fields() const { return fields_; }
+    const Field& operator[](std::size_t i) const { return fields_[i]; }
+
+    void set_null(std::size_t i, bool null)
+    {
+        const ISC_SHORT v = null ? -1 : 0;
+        std::memcpy(buf_.data() + fields_[i].null_offset, &v, 2);
+    }
+    bool is_null(std::size_t i) const
+    {
+        ISC_SHORT v;
+        std::memcpy(&v, buf_.data() + fields_[i].null_offset, 2);
+        return v != 0;
+    }
+    template <class T>
+    void put(std::size_t i, T v)
+    {
+        std::memcpy(buf_.data() + fields_[i].offset, &v, sizeof v);
+        set_null(i, false);
+    }
+    void put_varchar(std::size_t i, const std::string& s, std::optional<ISC_USHORT> claimed = std::nullopt)
+    {
+        const ISC_USHORT n = claimed.value_or(static_cast<ISC_USHORT>(s.size()));
+        std::memcpy(buf_.data() + fields_[i].offset, &n, 2);
+        std::memcpy(buf_.data() + fields_[i].offset + 2, s.data(), s.size());
+        set_null(i, false);
+    }
+    template <class T>
+    T get(std::size_t i) const
+    {
+        T v;
+        std::memcpy(&v, buf_.data() + fields_[i].offset, sizeof v);
+        return v;
+    }
+    std::string get_varchar(std::size_t i) const
+    {
+        ISC_USHORT n;
+        std::memcpy(&n, buf_.data() + fields_[i].offset, 2);
+        return std::string(reinterpret_cast<const char*>(buf_.data()) + fields_[i].offset + 2, n);
+    }
+
+private:
+    unsigned size_ = 0;
+    std::vector<Field> fields_;
+    std::vector<unsigned char> buf_;
+};
+
+Msg output(unsigned type, unsigned length)
+{
+    Msg m;
+    m.add(type, length);
+    m.finish();
+    return m;
+}
+
+// ---- probes: what an entry point received, and whether its block came from the C heap
+
+struct Seen {
+    std::vector<const void*> ptrs;
+    std::vector<std::string> texts;
+    int heap_blocks = -1;
+    void reset() { *this = Seen{}; }
+};
+Seen seen;
+
+int heap_now()
+{
+    const int on = tarvo_heap_result_blocks(1);
+    tarvo_heap_result_blocks(on);
+    return on;
+}
+
+// Three arguments of the given kinds; returns the sum of the integers it can see.
+int* probe_int_text_ts(const int* a, const char* s, const ISC_TIMESTAMP* t)
+{
+    seen.ptrs = {a, s, t};
+    seen.texts = {s ? s : "<null>"};
+    seen.heap_blocks = heap_now();
+    return tarvo::int_result((a ? *a : 1000) + (t ? t->timestamp_date : 2000));
+}
+
+char* probe_echo(const char* s)
+{
+    seen.heap_blocks = heap_now();
+    return s ? tarvo::text_result(s) : nullptr;
+}
+
+int probe_by_value(const char* s) { return s ? static_cast<int>(std::strlen(s)) : -7; }
+
+char static_text[] = "static";
+char* probe_static(const char*) { return static_text; }   // a result the caller must not free
+
+double* probe_double(const double* d) { return d ? tarvo::double_result(*d * 2) : nullptr; }
+ISC_DATE* probe_date(const ISC_DATE* d) { return d ? tarvo::date_result(*d + 1) : nullptr; }
+
+Routine routine(const char* name, tarvo::udr::EntryPoint f, Result r, std::vector<Arg> args, bool free_it = true,
+                unsigned char blob_param = 0)
+{
+    Routine x{name, f, r, free_it, static_cast<unsigned char>(args.size()),
+              blob_param, {}};
+    for (std::size_t i = 0; i < args.size(); ++i) x.args[i] = args[i];
+    return x;
+}
+
+// ---- argument marshalling
+
+TEST(UdrAdapter, NullArgumentsFollowTheNullKeyword)
+{
+    struct Case {
+        const char* what;
+        bool nullable;
+        bool null_int, null_text, null_ts;
+        int expect;           // what the probe computes
+        const char* text;     // what it saw as text
+    };
+    const Case cases[] = {
+        {"values", true, false, false, false, 5 + 77, "abc"},
+        {"NULL keyword: null pointers", true, true, true, true, 1000 + 2000, "<null>"},
+        {"no NULL keyword: zero values", false, true, true, true, 0 + 0, ""},
+        {"only the text NULL", true, false, true, false, 5 + 77, "<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Routine r = routine("probe", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_int_text_ts), Result::Integer,
+                                  {{Kind::Integer, c.nullable}, {Kind::Text, c.nullable}, {Kind::Timestamp, c.nullable}});
+        Msg in;
+        in.add(SQL_LONG, 4);
+        in.add(SQL_VARYING, 10);
+        in.add(SQL_TIMESTAMP, 8);
+        in.finish();
+        if (c.null_int) in.set_null(0, true); else in.put(0, 5);
+        if (c.null_text) in.set_null(1, true); else in.put_varchar(1, "abc");
+        if (c.null_ts) in.set_null(2, true); else in.put(2, ISC_TIMESTAMP{77, 0});
+        Msg out = output(SQL_LONG, 4);
+        seen.reset();
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        ASSERT_FALSE(out.is_null(0));
+        EXPECT_EQ(out.get<int>(0), c.expect);
+        EXPECT_EQ(seen.texts.at(0), c.text);
+        EXPECT_EQ(seen.heap_blocks, 1) << "result blocks must come from the C heap during a UDR call";
+        EXPECT_EQ(heap_now(), 0) << "and from the server's allocator again afterwards";
+    }
+}
+
+TEST(UdrAdapter, TextArgumentsBecomeTerminatedCopiesOfTheirCountedBytes)
+{
+    struct Case {
+        const char* what;
+        unsigned type, length;
+        std::string bytes;
+        std::optional<ISC_USHORT> claimed;   // a length word that lies
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"varchar", SQL_VARYING, 8, "März", std::nullopt, "März"},
+        {"varchar at its full length", SQL_VARYING, 4, "abcd", std::nullopt, "abcd"},
+        {"empty varchar", SQL_VARYING, 8, "", std::nullopt, ""},
+        {"length word beyond the field is cut to the field", SQL_VARYING, 4, "abcd", ISC_USHORT{60000}, "abcd"},
+        {"embedded NUL ends the text as in the legacy form", SQL_VARYING, 8, std::string("ab\0cd", 5), std::nullopt, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+        Msg in;
+        in.add(c.type, c.length);
+        in.finish();
+        in.put_varchar(0, c.bytes, c.claimed);
+        Msg out = output(SQL_VARYING, 100);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        ASSERT_FALSE(out.is_null(0));
+        EXPECT_EQ(out.get_varchar(0), c.expect);
+    }
+}
+
+TEST(UdrAdapter, CharArgumentsKeepTheirPaddingAndCharResultsArePadded)
+{
+    const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+    Msg in;
+    in.add(SQL_TEXT, 5);
+    in.finish();
+    std::memcpy(in.data() + in[0].offset, "ab   ", 5);
+    in.set_null(0, false);
+    Msg out = output(SQL_TEXT, 8);
+    Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + out[0].offset), 8), "ab      ");
+}
+
+TEST(UdrAdapter, LongTextArgumentsUseHeapScratch)
+{
+    // A text of 32765 bytes does not fit the adapter's stack scratch.
+    const Routine r = routine("probe", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+    Msg in;
+    in.add(SQL_VARYING, 32765);
+    in.finish();
+    const std::string big(32765, 'q');
+    in.put_varchar(0, big);
+    Msg out = output(SQL_VARYING, 32765);
+    Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+    EXPECT_EQ(out.get_varchar(0), big);
+}
+
+// ---- results
+
+TEST(UdrAdapter, ResultsOfEveryKindAreCopiedOut)
+{
+    {
+        const Routine r = routine("dbl", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_double), Result::Double, {{Kind::Double, true}});
+        Msg in;
+        in.add(SQL_DOUBLE, 8);
+        in.finish();
+        in.put(0, 1.25);
+        Msg out = output(SQL_DOUBLE, 8);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        EXPECT_EQ(out.get<double>(0), 2.5);
+    }
+    {
+        const Routine r = routine("date", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_date), Result::Date, {{Kind::Date, true}});
+        Msg in;
+        in.add(SQL_TYPE_DATE, 4);
+        in.finish();
+        in.put(0, ISC_DATE{-678575});
+        Msg out = output(SQL_TYPE_DATE, 4);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        EXPECT_EQ(out.get<ISC_DATE>(0), -678574);
+    }
+    {
+        const Routine r = routine("byvalue", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_by_value), Result::IntegerByValue,
+                                  {{Kind::Text, true}}, false);
+        Msg in;
+        in.add(SQL_VARYING, 16);
+        in.finish();
+        in.set_null(0, true);
+        Msg out = output(SQL_LONG, 4);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        ASSERT_FALSE(out.is_null(0)) << "an INTEGER BY VALUE is never NULL";
+        EXPECT_EQ(out.get<int>(0), -7);
+    }
+    {
+        // Without FREE_IT the block is not the caller's: releasing it would be a bad free.
+        const Routine r = routine("static", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_static), Result::Text,
+                                  {{Kind::Text, true}}, false);
+        Msg in;
+        in.add(SQL_VARYING, 16);
+        in.finish();
+        in.put_varchar(0, "x");
+        Msg out = output(SQL_VARYING, 16);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        EXPECT_EQ(out.get_varchar(0), "static");
+    }
+}
+
+TEST(UdrAdapter, NullResultSetsTheNullFlag)
+{
+    const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+    Msg in;
+    in.add(SQL_VARYING, 8);
+    in.finish();
+    in.set_null(0, true);
+    Msg out = output(SQL_VARYING, 8);
+    out.set_null(0, false);
+    Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+    EXPECT_TRUE(out.is_null(0));
+}
+
+TEST(UdrAdapter, TextLongerThanTheDeclaredResultIsATruncationError)
+{
+    const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+    for (const std::string s : {"abc", "abcd"}) {
+        SCOPED_TRACE(s);
+        Msg in;
+        in.add(SQL_VARYING, 8);
+        in.finish();
+        in.put_varchar(0, s);
+        Msg out = output(SQL_VARYING, 3);
+        const Plan plan(r, in.fields(), out[0]);
+        if (s.size() <= 3) {
+            plan.execute(in.data(), out.data(), nullptr);
+            EXPECT_EQ(out.get_varchar(0), s);
+            continue;
+        }
+        try {
+            plan.execute(in.data(), out.data(), nullptr);
+            FAIL() << "no error";
+        } catch (const Failure& f) {
+            const std::vector<std::intptr_t> v = f.status();
+            const std::vector<std::intptr_t> expect = {isc_arg_gds, isc_arith_except, isc_arg_gds, isc_string_truncation,
+                                                       isc_arg_gds, isc_trunc_limits, isc_arg_number, 3,
+                                                       isc_arg_number, 4, isc_arg_end};
+            EXPECT_EQ(v, expect);
+        }
+    }
+}
+
+// ---- declarations that do not fit the entry point are refused when the routine is prepared
+
+TEST(UdrAdapter, MismatchedDeclarationsAreRefused)
+{
+    const Routine r = routine("probe", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_int_text_ts), Result::Integer,
+                              {{Kind::Integer, true}, {Kind::Text, true}, {Kind::Timestamp, true}});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<unsigned, int>> in;   // type, scale
+        unsigned out_type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"too few arguments", {{SQL_LONG, 0}, {SQL_VARYING, 0}}, SQL_LONG,
+         "tarvo: probe takes 3 argument(s), declared with 2"},
+        {"a date where a timestamp goes", {{SQL_LONG, 0}, {SQL_VARYING, 0}, {SQL_TYPE_DATE, 0}}, SQL_LONG,
+         "tarvo: probe: argument 3 must be TIMESTAMP"},
+        {"a scaled integer (NUMERIC(9,2)) where an integer goes", {{SQL_LONG, -2}, {SQL_VARYING, 0}, {SQL_TIMESTAMP, 0}},
+         SQL_LONG, "tarvo: probe: argument 1 must be INTEGER"},
+        {"a text result for an integer", {{SQL_LONG, 0}, {SQL_VARYING, 0}, {SQL_TIMESTAMP, 0}}, SQL_VARYING,
+         "tarvo: probe: the result must be INTEGER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Msg in;
+        for (auto [type, scale] : c.in) in.add(type, type == SQL_VARYING ? 10 : type == SQL_TIMESTAMP ? 8 : 4, scale);
+        in.finish();
+        Msg out = output(c.out_type, 4);
+        try {
+            Plan(r, in.fields(), out[0]);
+            FAIL() << "accepted";
+        } catch (const Failure& f) {
+            const std::vector<std::intptr_t> v = f.status();
+            ASSERT_EQ(v.size(), 5u);
+            EXPECT_EQ(v[1], isc_random);
+            EXPECT_STREQ(reinterpret_cast<const char*>(v[3]), c.message);
+        }
+    }
+}
+
+// ---- blobs
+
+// Blobs in memory, with the server's record protocol: reads deliver at most the offered size.
+class MemoryBlobs : public tarvo::udr::BlobHost {
+public:
+    std::map<unsigned, std::string> stored;   // blob id (quad low word) -> bytes
+    std::string written;
+    int opened = 0, finished = 0;
+    bool created = false, kept = false;
+
+    void open_input(const ISC_QUAD& id, tarvo::Blob& rec) override
+    {
+        ++opened;
+        Reader& r = readers_.emplace_back(Reader{stored.at(id.gds_quad_low), 0});
+        rec = tarvo::Blob{};
+        rec.blob_get_segment = &get;
+        rec.blob_handle = &r;
+        rec.blob_total_length = static_cast<ISC_LONG>(r.bytes.size());
+        rec.blob_max_segment = static_cast<ISC_LONG>(r.bytes.size());
+        rec.blob_number_segments = 1;
+    }
+    void open_output(tarvo::Blob& rec) override
+    {
+        created = true;
+        rec = tarvo::Blob{};
+        rec.blob_handle = this;
+        rec.blob_put_segment = &put;
+    }
+    void finish(bool keep, ISC_QUAD* id) override
+    {
+        ++finished;
+        kept = keep;
+        if (id && keep) *id = ISC_QUAD{0, 4242};
+    }
+    MemoryBlobs() { readers_.reserve(8); }
+
+private:
+    struct Reader {
+        std::string bytes;
+        std::size_t pos;
+    };
+    std::vector<Reader> readers_;
+    static short get(void* h, ISC_UCHAR* buf, ISC_USHORT size, ISC_USHORT* len)
+    {
+        auto* r = static_cast<Reader*>(h);
+        const std::size_t n = std::min<std::size_t>(size, r->bytes.size() - r->pos);
+        std::memcpy(buf, r->bytes.data() + r->pos, n);
+        r->pos += n;
+        *len = static_cast<ISC_USHORT>(n);
+        return n ? 1 : 0;
+    }
+    static void put(void* h, const ISC_UCHAR* buf, ISC_USHORT len)
+    {
+        static_cast<MemoryBlobs*>(h)->written.append(reinterpret_cast<const char*>(buf), len);
+    }
+};
+
+// blob a, text s, output record: writes a's text, '|', s; returns nullptr when asked to.
+tarvo::Blob* probe_blob_cat(tarvo::Blob* a, const char* s, tarvo::Blob* out)
+{
+    seen.ptrs = {a, s, out};
+    const std::string text = tarvo::read_blob_text(a);
+    tarvo::write_blob_bytes(out, text + "|" + (s ? s : "<null>"));
+    return s && std::strcmp(s, "return null") == 0 ? nullptr : out;
+}
+
+int* probe_blob_null(const tarvo::Blob* b) { return tarvo::int_result(tarvo::blob_is_null(b) ? 1 : 0); }
+
+Msg blob_text_input(bool null_blob, const char* text)
+{
+    Msg in;
+    in.add(SQL_BLOB, 8);
+    in.add(SQL_VARYING, 16);
+    in.finish();
+    if (null_blob) in.set_null(0, true); else in.put(0, ISC_QUAD{0, 7});
+    if (text) in.put_varchar(1, text); else in.set_null(1, true);
+    return in;
+}
+
+TEST(UdrAdapter, BlobResultGoesIntoTheLastArgumentAndIsNeverNull)
+{
+    const Routine r = routine("cat", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_blob_cat), Result::Blob,
+                              {{Kind::Blob, false}, {Kind::Text, true}, {Kind::Blob, false}}, false, 3);
+    struct Case {
+        const char* what;
+        bool null_blob;
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"blob and text", false, "x", "abc|x"},
+        {"NULL blob reads as empty", true, "x", "|x"},
+        {"a null pointer back still gives the written blob, as in the legacy form", false, "return null",
+         "abc|return null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryBlobs blobs;
+        blobs.stored[7] = "abc  \n";
+        Msg in = blob_text_input(c.null_blob, c.text);
+        Msg out = output(SQL_BLOB, 8);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs);
+        EXPECT_EQ(blobs.written, c.written);
+        EXPECT_EQ(blobs.opened, c.null_blob ? 0 : 1);
+        EXPECT_EQ(blobs.finished, 1);
+        EXPECT_TRUE(blobs.kept);
+        ASSERT_FALSE(out.is_null(0));
+        EXPECT_EQ(out.get<ISC_QUAD>(0).gds_quad_low, 4242u);
+    }
+}
+
+TEST(UdrAdapter, NullBlobArgumentIsARecordWithoutHandle)
+{
+    const Routine r = routine("isnull", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_blob_null), Result::Integer,
+                              {{Kind::Blob, false}});
+    for (bool null : {true, false}) {
+        MemoryBlobs blobs;
+        blobs.stored[7] = "x";
+        Msg in;
+        in.add(SQL_BLOB, 8);
+        in.finish();
+        if (null) in.set_null(0, true); else in.put(0, ISC_QUAD{0, 7});
+        Msg out = output(SQL_LONG, 4);
+        Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs);
+        EXPECT_EQ(out.get<int>(0), null ? 1 : 0);
+        EXPECT_EQ(blobs.finished, null ? 0 : 1) << "inputs opened are closed once";
+        EXPECT_FALSE(blobs.created);
+    }
+}
+
+char* probe_blob_text(const tarvo::Blob* b) { return tarvo::text_result(tarvo::read_blob_text(b)); }
+
+TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)
+{
+    const Routine r = routine("text", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_blob_text), Result::Text, {{Kind::Blob, false}});
+    MemoryBlobs blobs;
+    blobs.stored[7] = "far too long";
+    Msg in;
+    in.add(SQL_BLOB, 8);
+    in.finish();
+    in.put(0, ISC_QUAD{0, 7});
+    Msg out = output(SQL_VARYING, 4);
+    EXPECT_THROW(Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs), Failure);
+    EXPECT_EQ(blobs.finished, 1);
+    EXPECT_FALSE(blobs.kept);
+}
+
+// ---- the generated table
+
+TEST(UdrTable, EveryRoutineIsFoundByItsEntryPoint)
+{
+    ASSERT_GT(tarvo::udr::kRoutineCount, 0u);
+    for (std::size_t i = 0; i < tarvo::udr::kRoutineCount; ++i) {
+        const Routine& r = tarvo::udr::kRoutines[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(tarvo::udr::find_routine(r.name), &r);
+        EXPECT_LE(r.arg_count, tarvo::udr::kMaxArgs);
+        if (r.blob_param) {
+            EXPECT_EQ(r.blob_param, r.arg_count);
+            EXPECT_EQ(r.result, Result::Blob);
+        }
+    }
+    EXPECT_EQ(tarvo::udr::find_routine("no_such_function"), nullptr);
+}
+
+}  // namespace
