@@ -4,7 +4,7 @@
 #   setup.sh BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git python3
     firebird3.0-server-core firebird3.0-utils firebird-dev libib-util libfbclient2
     libicu-dev libgtest-dev libbenchmark-dev libssl-dev
     clang libclang-rt-14-dev valgrind
