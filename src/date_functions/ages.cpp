@@ -101,6 +101,7 @@ struct Span {
     int days;         // day count of the later minus that of the earlier
     int first_iso;    // weekday of the earlier, 1 = Monday to 7 = Sunday
     int last_iso;     // weekday of the later
+    bool reversed;    // the first argument was the later one
 };
 
 constexpr int iso_weekday(int wday) noexcept { return wday == 0 ? 7 : wday; }
@@ -110,7 +111,7 @@ Span span_of(const ISC_TIMESTAMP& a, const ISC_TIMESTAMP& b) noexcept
     const bool a_first = !earlier(b, a);
     const DayPoint e = day_point(a_first ? a : b);
     const DayPoint l = day_point(a_first ? b : a);
-    return {l.day - e.day, iso_weekday(e.wday), iso_weekday(l.wday)};
+    return {l.day - e.day, iso_weekday(e.wday), iso_weekday(l.wday), !a_first};
 }
 
 // How often weekday wd (1 = Monday to 7 = Sunday) falls on the days from the earlier to the later
@@ -141,7 +142,7 @@ int count_weekdays(const Span& s, int wd) noexcept
 int age_working_days(const ISC_TIMESTAMP& a, const ISC_TIMESTAMP& b, int excluded) noexcept
 {
     const Span s = span_of(a, b);
-    int r = day_point(b).day - day_point(a).day;
+    int r = s.reversed ? -s.days : s.days;   // the day age, second minus first
     for (int x = excluded; x > 0; x /= 10) {
         const int n = count_weekdays(s, x % 10);
         if (r > 0) r -= n;
