@@ -38,7 +38,7 @@ int age_days(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 }
 
 // Sunday-to-Saturday week boundaries crossed: both dates moved back to their Sunday first.
-int age_weeks(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
+int intern_ageinweeks(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 {
     const DayPoint pa = day_point(*a);
     const DayPoint pb = day_point(*b);
@@ -46,7 +46,7 @@ int age_weeks(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 }
 
 // Whole seven-day spans, truncated toward zero.
-int age_weeks_iso(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
+int intern_ageinweeksiso(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 {
     return age_days(a, b) / 7;
 }
@@ -55,7 +55,7 @@ int seconds_of_day(const std::tm& f) noexcept { return f.tm_hour * 3600 + f.tm_m
 
 // Whole months. A span that falls short of its last month moves the result toward zero; on
 // the way forward that also covers a second timestamp earlier in the same month (-1).
-int age_months(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
+int intern_ageinmonths(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 {
     const std::tm fa = decode(*a);
     const std::tm fb = decode(*b);
@@ -71,7 +71,7 @@ int age_months(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 }
 
 // Whole years: the (month, day, time of day) keys decide whether the last year is complete.
-int age_years(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
+int intern_ageinyears(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
 {
     const std::tm fa = decode(*a);
     const std::tm fb = decode(*b);
@@ -151,17 +151,12 @@ int age_working_days(const ISC_TIMESTAMP& a, const ISC_TIMESTAMP& b, int exclude
     return r;
 }
 
-}  // namespace
-
-int intern_ageinweeks(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept { return age_weeks(a, b); }
-int intern_ageinweeksiso(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept { return age_weeks_iso(a, b); }
-int intern_ageinmonths(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept { return age_months(a, b); }
-int intern_ageinyears(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept { return age_years(a, b); }
 int intern_countweekdays(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b, int wd) noexcept
 {
     return count_weekdays(span_of(*a, *b), wd);
 }
 
+}  // namespace
 }  // namespace tarvo
 
 using tarvo::age_between;
@@ -181,32 +176,32 @@ TARVO_EXPORT int* ageindaysthresholdnull(const TS* a, const TS* b, const int* lo
 TARVO_EXPORT int* daysbetween(const TS* a, const TS* b) { return age_between(tarvo::age_days, a, b); }
 
 // weeks: Sunday-to-Saturday week boundaries
-TARVO_EXPORT int* ageinweeks(const TS* a, const TS* b) { return age_plain(tarvo::age_weeks, a, b); }
-TARVO_EXPORT int* ageinweeksnull(const TS* a, const TS* b) { return age_null(tarvo::age_weeks, a, b); }
-TARVO_EXPORT int* ageinweeksthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_weeks, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinweeksthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_weeks, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* weeksbetween(const TS* a, const TS* b) { return age_between(tarvo::age_weeks, a, b); }
+TARVO_EXPORT int* ageinweeks(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeks, a, b); }
+TARVO_EXPORT int* ageinweeksnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeks, a, b); }
+TARVO_EXPORT int* ageinweeksthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* ageinweeksthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* weeksbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeks, a, b); }
 
 // ISO weeks: whole seven-day spans
-TARVO_EXPORT int* ageinweeksiso(const TS* a, const TS* b) { return age_plain(tarvo::age_weeks_iso, a, b); }
-TARVO_EXPORT int* ageinweeksnulliso(const TS* a, const TS* b) { return age_null(tarvo::age_weeks_iso, a, b); }
-TARVO_EXPORT int* ageinweeksthresholdiso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_weeks_iso, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinweeksthresholdnulliso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_weeks_iso, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* weeksbetweeniso(const TS* a, const TS* b) { return age_between(tarvo::age_weeks_iso, a, b); }
+TARVO_EXPORT int* ageinweeksiso(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeksiso, a, b); }
+TARVO_EXPORT int* ageinweeksnulliso(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeksiso, a, b); }
+TARVO_EXPORT int* ageinweeksthresholdiso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* ageinweeksthresholdnulliso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* weeksbetweeniso(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeksiso, a, b); }
 
 // months
-TARVO_EXPORT int* ageinmonths(const TS* a, const TS* b) { return age_plain(tarvo::age_months, a, b); }
-TARVO_EXPORT int* ageinmonthsnull(const TS* a, const TS* b) { return age_null(tarvo::age_months, a, b); }
-TARVO_EXPORT int* ageinmonthsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_months, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinmonthsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_months, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* monthsbetween(const TS* a, const TS* b) { return age_between(tarvo::age_months, a, b); }
+TARVO_EXPORT int* ageinmonths(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinmonths, a, b); }
+TARVO_EXPORT int* ageinmonthsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinmonths, a, b); }
+TARVO_EXPORT int* ageinmonthsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* ageinmonthsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* monthsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinmonths, a, b); }
 
 // years
-TARVO_EXPORT int* ageinyears(const TS* a, const TS* b) { return age_plain(tarvo::age_years, a, b); }
-TARVO_EXPORT int* ageinyearsnull(const TS* a, const TS* b) { return age_null(tarvo::age_years, a, b); }
-TARVO_EXPORT int* ageinyearsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_years, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinyearsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_years, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* yearsbetween(const TS* a, const TS* b) { return age_between(tarvo::age_years, a, b); }
+TARVO_EXPORT int* ageinyears(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinyears, a, b); }
+TARVO_EXPORT int* ageinyearsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinyears, a, b); }
+TARVO_EXPORT int* ageinyearsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* ageinyearsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
+TARVO_EXPORT int* yearsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinyears, a, b); }
 
 // working days and weekday counts
 TARVO_EXPORT int* ageinworkingdays(const TS* a, const TS* b, const int* excluded)
