@@ -244,6 +244,29 @@ TEST(DatePeriods, WeeksByNumberBeyondTheUsualRange)
     EXPECT_EQ(by_number(firstdaywoy, 1, 2147483647), std::nullopt);
 }
 
+// At the ends of the server's range the boundary day is still the neighbouring day number (the
+// server then refuses the value as out of range); nothing wraps.
+TEST(DatePeriods, BoundariesPastTheEndsOfTheRange)
+{
+    struct Case { Boundary fn; Ts in; int days_from_input; };
+    const Case cases[] = {
+        {lastdayweek, {9999, 12, 31}, 1},         // a Friday: its Saturday is 1 January 10000
+        {firstdaynextmonth, {9999, 12, 31}, 1},
+        {lastdaynextquarter, {9999, 12, 31}, 91},  // 10000 is a leap year
+        {firstdayweek, {1, 1, 1}, -1},            // a Monday: its Sunday lies in the year 0
+        {lastdaylastmonth, {1, 1, 1}, -1},
+        {firstdaylastquarter, {1, 1, 1}, -92},
+    };
+    for (const auto& c : cases) {
+        const TS in = c.in.isc();
+        TS* out = c.fn(&in);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->timestamp_date, in.timestamp_date + c.days_from_input) << c.in;
+        EXPECT_EQ(out->timestamp_time, 0u);
+        std::free(out);
+    }
+}
+
 TEST(DatePeriods, NullArgumentGivesNull)
 {
     for (Boundary fn : {firstdaymonth, lastdaymonth, firstdaynextmonth, lastdaynextmonth, firstdaylastmonth,
