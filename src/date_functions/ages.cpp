@@ -17,19 +17,10 @@ struct DayPoint {
     int wday;   // 0 = Sunday to 6 = Saturday
 };
 
-// Leap years from year 1 up to and including y (y >= 0).
-constexpr std::int64_t leap_years_through(std::int64_t y) noexcept { return y / 4 - y / 100 + y / 400; }
-
 DayPoint day_point(const ISC_TIMESTAMP& ts) noexcept
 {
     const std::tm f = decode(ts);
-    std::int64_t years = 0;
-    if (f.tm_year > 0) {
-        years = 365 * static_cast<std::int64_t>(f.tm_year) + leap_years_through(f.tm_year + 1900 - 1) -
-                leap_years_through(1899);
-    }
-    // tm_yday is exactly the days of the months before plus the day of month less one.
-    return {static_cast<int>(years + f.tm_yday), f.tm_wday};
+    return {day_count(f), f.tm_wday};
 }
 
 int age_days(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b) noexcept
