@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -131,16 +132,17 @@ extern "C" TARVO_EXPORT char* intern_replacestring(const char* s, const char* fi
             return !overflow;
         });
         if (overflow) return nullptr;
-        auto* block = static_cast<char*>(std::malloc(length + 1));
+        // Held until it is complete: the second pass may still throw (its folded copy of find).
+        std::unique_ptr<char, decltype(&std::free)> block(static_cast<char*>(std::malloc(length + 1)), &std::free);
         if (!block) return nullptr;
         std::size_t filled = 0;
         tarvo::replace_pieces(text, f, r, every, fold, [&](std::string_view piece) {
-            if (!piece.empty()) std::memcpy(block + filled, piece.data(), piece.size());
+            if (!piece.empty()) std::memcpy(block.get() + filled, piece.data(), piece.size());
             filled += piece.size();
             return true;
         });
-        block[filled] = '\0';
-        return block;
+        block.get()[filled] = '\0';
+        return block.release();
     });
 }
 

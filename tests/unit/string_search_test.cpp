@@ -256,6 +256,13 @@ TEST(StringSearch, HeapReplacementHasNoLengthLimit)
     const auto once = heap_text(intern_replacestring(s.c_str(), "a", "bc", &first, &nocase, 0));
     ASSERT_TRUE(once);
     EXPECT_EQ(*once, "bc" + std::string(99999, 'a'));
+    // One replacement in a long text with a long replacement: the heap block is sized for what is
+    // written, not for every byte being a match (which would be tens of gigabytes here).
+    const std::string big(1000000, 'b'), long_repl(kMax, 'r');
+    const auto single = heap_text(intern_replacestring(big.c_str(), "b", long_repl.c_str(), &first, &nocase, 0));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->size(), kMax + big.size() - 1);
+    EXPECT_EQ(single->substr(kMax - 1, 3), "rbb");
     EXPECT_EQ(heap_text(intern_replacestring("abc", "", "x", &all, &nocase, 0)), "");
     EXPECT_EQ(heap_text(intern_excelstring("a\"b", 0)), "\"a\"\"b\"");
     EXPECT_EQ(intern_replacestring(nullptr, "a", "b", &all, &nocase, 0), nullptr);
