@@ -59,4 +59,24 @@ void write_blob_bytes(Blob* out, std::string_view bytes) noexcept
     } while (left > 0);
 }
 
+void copy_blob_segments(const Blob* from, Blob* out)
+{
+    if (blob_is_null(from) || from->blob_total_length <= 0 || !from->blob_get_segment) return;
+    if (!out || !out->blob_put_segment) return;
+    const auto total = static_cast<std::size_t>(from->blob_total_length);
+    // No segment is longer than the blob or than one segment length can say, so a buffer of that
+    // size takes every segment whole and the copy keeps the segment boundaries.
+    std::string buffer(std::min(total, kMaxSegment), '\0');
+    const auto room = static_cast<unsigned short>(buffer.size());
+    auto* p = reinterpret_cast<ISC_UCHAR*>(buffer.data());
+    std::size_t copied = 0;
+    while (copied < total) {
+        unsigned short got = 0;
+        if (from->blob_get_segment(from->blob_handle, p, room, &got) == 0) break;
+        got = std::min(got, room);
+        out->blob_put_segment(out->blob_handle, p, got);
+        copied += got;
+    }
+}
+
 }  // namespace tarvo
