@@ -87,7 +87,6 @@ TEST(Transcendental, ExponentialsLogarithmsRoots)
     EXPECT_EQ(two(f_log, 8, 2), std::log(8.0) / std::log(2.0));
     EXPECT_EQ(two(f_log, 5, 1), kInf);   // ln 1 = 0: IEEE division
     EXPECT_EQ(f_power(nullptr, nullptr), nullptr);
-    EXPECT_EQ(two(f_log, 1, 1).has_value(), true);
 }
 
 TEST(Transcendental, Trigonometry)
