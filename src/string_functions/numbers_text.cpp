@@ -47,6 +47,19 @@ bool read_number(std::string_view f, std::size_t& i, unsigned long cap, unsigned
     return i > begin;
 }
 
+// Decimal digits of a held width or precision. (std::to_string would drag a weak digit table of the
+// C++ library into the module's exported symbols.)
+void append_number(std::string& out, unsigned long v)
+{
+    char digits[24];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n) out.push_back(digits[--n]);
+}
+
 std::optional<ParsedFormat> parse_format(std::string_view f, std::string_view conversions)
 {
     ParsedFormat out;
@@ -65,11 +78,12 @@ std::optional<ParsedFormat> parse_format(std::string_view f, std::string_view co
         out.safe.push_back(f[i++]);
         while (i < f.size() && f[i] && std::strchr("+- #0", f[i])) out.safe.push_back(f[i++]);
         unsigned long number = 0;
-        if (read_number(f, i, kMaxField, number)) out.safe.append(std::to_string(number));
+        if (read_number(f, i, kMaxField, number)) append_number(out.safe, number);
         if (i < f.size() && f[i] == '.') {
             ++i;
             read_number(f, i, kMaxField, number);   // '.' alone is precision 0
-            out.safe.append(1, '.').append(std::to_string(number));
+            out.safe.push_back('.');
+            append_number(out.safe, number);
         }
         if (i >= f.size() || !f[i] || conversions.find(f[i]) == std::string_view::npos) return std::nullopt;
         const char c = f[i];
