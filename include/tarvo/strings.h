@@ -8,6 +8,7 @@
 #include "tarvo/frame.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -31,6 +32,40 @@ inline std::string_view text_of(const char* s) noexcept { return {s, std::strlen
 inline bool is_space(char c) noexcept { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 inline bool is_alnum(char c) noexcept { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Writes a text byte by byte straight into a result block: the per-byte path of the functions that
+// walk their text once. Bytes past kMaxText are dropped; a writer that is never released frees its
+// block (it never reached the server).
+class ByteWriter {
+public:
+    ByteWriter() noexcept : buf_(static_cast<char*>(result_block())) {}
+    ~ByteWriter() { std::free(buf_); }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    bool ok() const noexcept { return buf_ != nullptr; }
+    std::size_t size() const noexcept { return len_; }
+    bool full() const noexcept { return len_ >= kMaxText; }
+    void push(char c) noexcept
+    {
+        if (buf_ && len_ < kMaxText) buf_[len_++] = c;
+    }
+    void truncate(std::size_t n) noexcept
+    {
+        if (n < len_) len_ = n;
+    }
+    char* release() noexcept
+    {
+        char* out = buf_;
+        if (out) out[len_] = '\0';
+        buf_ = nullptr;
+        return out;
+    }
+
+private:
+    char* buf_;
+    std::size_t len_ = 0;
+};
 
 // Membership of a byte in a set text, as findchar answers it, as a bool.
 inline bool in_set(char c, const char* set) noexcept { return c != '\0' && std::strchr(set, c) != nullptr; }

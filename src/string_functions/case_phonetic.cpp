@@ -220,13 +220,13 @@ TARVO_EXPORT char* collatebr(const char* s)
 TARVO_EXPORT char* keyup(const char* s, const int* max)
 {
     if (tarvo::any_null(s, max)) return nullptr;
-    tarvo::TextBuilder out;
+    tarvo::ByteWriter out;
     const std::size_t limit = *max > 0 ? static_cast<std::size_t>(*max) : 0;
     for (const char* p = s; *p && out.size() < limit && !out.full(); ++p) {
         const KeyBytes k = key_map[tarvo::StringUpTab[static_cast<unsigned char>(*p)]];
         if (!k.first) continue;
-        out.append(k.first);
-        if (k.second && out.size() < limit) out.append(k.second);
+        out.push(k.first);
+        if (k.second && out.size() < limit) out.push(k.second);
     }
     return out.release();
 }

@@ -43,12 +43,24 @@ std::size_t padded_width(std::size_t len, int width) noexcept
     return std::max(len, w);
 }
 
-// n bytes of pad, repeated from its first byte.
+// n bytes of pad, repeated from its first byte. A short pad is first laid out several times in a
+// local chunk, so a wide padding costs a few block copies rather than one call per copy.
 void append_cycled(TextBuilder& out, std::string_view pad, std::size_t n) noexcept
 {
+    char chunk[512];
+    std::string_view unit = pad;
+    if (pad.size() <= sizeof chunk / 2) {
+        std::memcpy(chunk, pad.data(), pad.size());
+        std::size_t used = pad.size();
+        while (2 * used <= sizeof chunk) {   // doubling keeps whole copies of pad
+            std::memcpy(chunk + used, chunk, used);
+            used *= 2;
+        }
+        unit = {chunk, used};
+    }
     while (n > 0 && !out.full()) {
-        const std::size_t k = std::min(n, pad.size());
-        out.append(pad.substr(0, k));
+        const std::size_t k = std::min(n, unit.size());
+        out.append(unit.substr(0, k));
         n -= k;
     }
 }
@@ -71,14 +83,11 @@ char* pad_left(const char* s, const char* pad, int width) noexcept
     TextBuilder out;
     if (!fill.empty()) {
         const std::size_t free = padded_width(text.size(), width) - text.size();
-        // Written left to right: the leftmost byte is at distance `free` from the text, so it is
-        // fill[(m - free % m) % m] and the bytes after it follow pad cyclically.
-        const std::size_t m = fill.size();
-        std::size_t k = (m - free % m) % m;
-        for (std::size_t i = 0; i < free; ++i) {
-            out.append(fill[k]);
-            if (++k == m) k = 0;
-        }
+        // Written left to right: the copy cut at the left edge keeps its last free % m bytes,
+        // whole copies of pad follow up to the text.
+        const std::size_t cut = free % fill.size();
+        out.append(fill.substr(fill.size() - cut));
+        append_cycled(out, fill, free - cut);
     }
     out.append(text);
     return out.release();
@@ -247,10 +256,10 @@ TARVO_EXPORT char* repeattrim(const char* s, const char* c)
     if (!s) return nullptr;
     const std::string_view text = text_of(s);
     if (!c || !c[0]) return tarvo::text_result(text);
-    TextBuilder out;
+    tarvo::ByteWriter out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == c[0] && i > 0 && text[i - 1] == c[0]) continue;
-        out.append(text[i]);
+        out.push(text[i]);
     }
     return out.release();
 }
@@ -258,18 +267,18 @@ TARVO_EXPORT char* repeattrim(const char* s, const char* c)
 TARVO_EXPORT char* stripstring(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
-    TextBuilder out;
+    tarvo::ByteWriter out;
     for (const char* p = s; *p; ++p)
-        if (!findchar(*p, set)) out.append(*p);
+        if (!findchar(*p, set)) out.push(*p);
     return out.release();
 }
 
 TARVO_EXPORT char* stripstringhold(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
-    TextBuilder out;
+    tarvo::ByteWriter out;
     for (const char* p = s; *p; ++p)
-        if (findchar(*p, set)) out.append(*p);
+        if (findchar(*p, set)) out.push(*p);
     return out.release();
 }
 
@@ -303,8 +312,8 @@ TARVO_EXPORT char* reverse(const char* s)
 {
     if (!s) return nullptr;
     const std::string_view text = text_of(s);
-    TextBuilder out;
-    for (std::size_t i = text.size(); i > 0 && !out.full(); --i) out.append(text[i - 1]);
+    tarvo::ByteWriter out;
+    for (std::size_t i = text.size(); i > 0 && !out.full(); --i) out.push(text[i - 1]);
     return out.release();
 }
 

@@ -162,9 +162,9 @@ TARVO_EXPORT char* floattostr(const double* x, const char* format)
 TARVO_EXPORT char* digits(const char* s)
 {
     if (!s) return nullptr;
-    tarvo::TextBuilder out;
+    tarvo::ByteWriter out;
     for (const char* p = s; *p; ++p)
-        if (tarvo::is_digit(*p)) out.append(*p);
+        if (tarvo::is_digit(*p)) out.push(*p);
     return out.release();
 }
 

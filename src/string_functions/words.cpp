@@ -164,15 +164,15 @@ TARVO_EXPORT char* stringlistitem(const char* list, const char* key)
 TARVO_EXPORT char* propercase(const char* s)
 {
     if (!s) return nullptr;
-    tarvo::TextBuilder out;
+    tarvo::ByteWriter out;
     bool word_start = true;
     for (const char* p = s; *p && !out.full(); ++p) {
         const auto b = static_cast<unsigned char>(*p);
         if (tarvo::is_alnum(*p) || b >= 0xC0) {
-            out.append(static_cast<char>((word_start ? tarvo::StringUpTab : tarvo::StringLoTab)[b]));
+            out.push(static_cast<char>((word_start ? tarvo::StringUpTab : tarvo::StringLoTab)[b]));
             word_start = false;
         } else {
-            out.append(*p);
+            out.push(*p);
             word_start = true;
         }
     }
