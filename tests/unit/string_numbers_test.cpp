@@ -36,6 +36,8 @@ TEST(StringNumbers, IntegerFormats)
         {0, "%.d", ""},              {12, "Total: %d items", "Total: 12 items"},
         {INT_MIN, "%i", "-2147483648"}, {3, "%d%%", "3%"},      {-42, "%08.3d", "    -042"},
         {7, "%00005d", "00007"},
+        {0, "x%cy", "x"},   // %c of 0 writes the terminator itself: the text ends there
+        {0x141, "%c", "A"},
     };
     for (const auto& c : cases) EXPECT_EQ(int_text(c.n, c.format), c.expected) << c.format;
 }
