@@ -30,4 +30,9 @@ std::string_view trim_trailing_space(std::string_view s) noexcept;
 // carry). An empty text still writes one empty segment, so the result is an empty blob, not NULL.
 void write_blob_bytes(Blob* out, std::string_view bytes) noexcept;
 
+// Copies the stored bytes of a blob into a result blob, segment by segment as they arrive, through
+// one work buffer (no whitespace removed, no whole copy in memory), until blob_total_length bytes
+// have passed or the server delivers no more. A NULL blob copies nothing. May throw std::bad_alloc.
+void copy_blob_segments(const Blob* from, Blob* out);
+
 }  // namespace tarvo

@@ -33,6 +33,8 @@ int intern_daysofmonth(int month, int year) noexcept;
 int daysoftsmonth(const std::tm& fields) noexcept;
 // Days since 1 January 1900 (day 0). Before 1900 only the day's place within its own year counts.
 int intern_dtime(const ISC_TIMESTAMP* ts) noexcept;
+// The same count from fields already decoded (tm_year and tm_yday are read).
+int day_count(const std::tm& fields) noexcept;
 // 1 to 366.
 int intern_dayofyear(const ISC_TIMESTAMP* ts) noexcept;
 // 1 = Sunday to 7 = Saturday.

@@ -65,20 +65,19 @@ namespace {
 constexpr std::int64_t leap_years_through(std::int64_t y) noexcept { return y / 4 - y / 100 + y / 400; }
 }  // namespace
 
-int intern_dtime(const ISC_TIMESTAMP* ts) noexcept
+int day_count(const std::tm& f) noexcept
 {
-    const std::tm f = decode(*ts);
     std::int64_t days = 0;
     if (f.tm_year > 0) {
         // Whole years from 1900 up to the year before, in closed form rather than year by year.
-        const std::int64_t last = f.tm_year + 1900 - 1;
-        days = 365 * static_cast<std::int64_t>(f.tm_year) + leap_years_through(last) - leap_years_through(1899);
+        days = 365 * static_cast<std::int64_t>(f.tm_year) + leap_years_through(f.tm_year + 1900 - 1) -
+               leap_years_through(1899);
     }
-    const int year = f.tm_year + 1900;
-    for (int m = 1; m <= f.tm_mon; ++m) days += intern_daysofmonth(m, year);
-    days += f.tm_mday - 1;
-    return static_cast<int>(days);
+    // tm_yday is the days of the months before plus the day of month less one.
+    return static_cast<int>(days + f.tm_yday);
 }
+
+int intern_dtime(const ISC_TIMESTAMP* ts) noexcept { return day_count(decode(*ts)); }
 
 int intern_dayofyear(const ISC_TIMESTAMP* ts) noexcept { return decode(*ts).tm_yday + 1; }
 

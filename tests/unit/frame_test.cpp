@@ -133,3 +133,23 @@ TEST(CaseTables, ChangeOnlyLetters)
     for (int c = 0; c < 256; ++c) changed += tarvo::StringUpTab[c] != c;
     EXPECT_EQ(changed, 26 + 16 + 6 + 7);
 }
+
+TEST(BlobIo, AReaderThatKeepsDeliveringNothingCannotHangTheCall)
+{
+    struct Stuck {
+        static short get(void*, ISC_UCHAR*, ISC_USHORT, ISC_USHORT* len)
+        {
+            *len = 0;
+            return 1;   // "more to come", forever
+        }
+    };
+    blobcallback rec{};
+    rec.blob_get_segment = &Stuck::get;
+    rec.blob_handle = &rec;
+    rec.blob_total_length = 10;
+    rec.blob_number_segments = 3;
+    EXPECT_EQ(tarvo::read_blob_bytes(&rec), "");
+    FakeBlob out = FakeBlob::result();
+    tarvo::copy_blob_segments(&rec, out.get());
+    EXPECT_EQ(out.written(), "");
+}

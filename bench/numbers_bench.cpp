@@ -1,0 +1,186 @@
+// In-process cost of representative numeric calls, each including the result block's allocation
+// and release. Where Firebird's own ib_udf module offers the same operation it runs beside ours
+// as a reference point (it returns its double by value, so it pays no result block).
+#include <ibase.h>
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+
+extern "C" {
+double* f_ln(const double*);
+double* sin_deg(const double*);
+double* f_rand();
+int* intrandom(const int*, const int*);
+int* modulo(const int*, const int*);
+double* fact(const int*);
+double* kg2lb(const double*);
+double* f2c(const double*);
+char* fixedpoint(const double*, const int*);
+char* fixedpointlang(const double*, const int*, const char*, const char*);
+char* numinwords(const double*, const int*, const char*);
+char* arabic2roman(const int*);
+int* roman2arabic(const char*);
+char* converttobase(const int*, const int*, const char*);
+char* inttohex(const int*, const int*);
+ISC_TIME* dectime2time(const double*);
+}
+
+namespace {
+
+template <class T>
+void release(T* p)
+{
+    benchmark::DoNotOptimize(p);
+    std::free(p);
+}
+
+void* peer_module()
+{
+    static void* handle = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF/ib_udf.so", "/usr/lib/firebird/3.0/UDF/ib_udf.so"})
+            if (void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL)) return h;
+        return static_cast<void*>(nullptr);
+    }();
+    return handle;
+}
+
+template <class F>
+F peer(const char* name)
+{
+    void* h = peer_module();
+    return h ? reinterpret_cast<F>(dlsym(h, name)) : nullptr;
+}
+
+void BM_Ln(benchmark::State& state)
+{
+    double x = 12.5;
+    for (auto _ : state) release(f_ln(&x));
+}
+BENCHMARK(BM_Ln);
+
+void BM_Ln_ib_udf(benchmark::State& state)
+{
+    auto fn = peer<double (*)(double*)>("IB_UDF_ln");
+    if (!fn) return state.SkipWithError("ib_udf.so not found");
+    double x = 12.5;
+    for (auto _ : state) benchmark::DoNotOptimize(fn(&x));
+}
+BENCHMARK(BM_Ln_ib_udf);
+
+void BM_SinDegrees(benchmark::State& state)
+{
+    double x = 30;
+    for (auto _ : state) release(sin_deg(&x));
+}
+BENCHMARK(BM_SinDegrees);
+
+void BM_Rand(benchmark::State& state)
+{
+    for (auto _ : state) release(f_rand());
+}
+BENCHMARK(BM_Rand);
+
+void BM_Rand_ib_udf(benchmark::State& state)
+{
+    auto fn = peer<double (*)()>("IB_UDF_rand");
+    if (!fn) return state.SkipWithError("ib_udf.so not found");
+    for (auto _ : state) benchmark::DoNotOptimize(fn());
+}
+BENCHMARK(BM_Rand_ib_udf);
+
+void BM_IntRandom(benchmark::State& state)
+{
+    int lo = 1, hi = 6;
+    for (auto _ : state) release(intrandom(&lo, &hi));
+}
+BENCHMARK(BM_IntRandom);
+
+void BM_Modulo(benchmark::State& state)
+{
+    int a = -7, b = 3;
+    for (auto _ : state) release(modulo(&a, &b));
+}
+BENCHMARK(BM_Modulo);
+
+void BM_Factorial100(benchmark::State& state)
+{
+    int n = 100;
+    for (auto _ : state) release(fact(&n));
+}
+BENCHMARK(BM_Factorial100);
+
+void BM_UnitConversion(benchmark::State& state)
+{
+    double x = 72.5;
+    for (auto _ : state) release(kg2lb(&x));
+}
+BENCHMARK(BM_UnitConversion);
+
+void BM_FahrenheitToCelsius(benchmark::State& state)
+{
+    double x = 98.6;
+    for (auto _ : state) release(f2c(&x));
+}
+BENCHMARK(BM_FahrenheitToCelsius);
+
+void BM_FixedPoint(benchmark::State& state)
+{
+    double x = 1234567.891;
+    int places = 2;
+    for (auto _ : state) release(fixedpoint(&x, &places));
+}
+BENCHMARK(BM_FixedPoint);
+
+void BM_FixedPointWithSeparators(benchmark::State& state)
+{
+    double x = 1234567.891;
+    int places = 2;
+    for (auto _ : state) release(fixedpointlang(&x, &places, ",", "."));
+}
+BENCHMARK(BM_FixedPointWithSeparators);
+
+void BM_NumberInWords(benchmark::State& state)
+{
+    double x = 1234567.891;
+    int places = 2;
+    for (auto _ : state) release(numinwords(&x, &places, "de"));
+}
+BENCHMARK(BM_NumberInWords);
+
+void BM_RomanRoundTrip(benchmark::State& state)
+{
+    int n = 1994;
+    for (auto _ : state) {
+        char* text = arabic2roman(&n);
+        release(roman2arabic(text));
+        std::free(text);
+    }
+}
+BENCHMARK(BM_RomanRoundTrip);
+
+void BM_ConvertToBase(benchmark::State& state)
+{
+    int n = 2147483647, base = 2;
+    for (auto _ : state) release(converttobase(&n, &base, "01"));
+}
+BENCHMARK(BM_ConvertToBase);
+
+void BM_IntToHex(benchmark::State& state)
+{
+    int n = 48879, width = 8;
+    for (auto _ : state) release(inttohex(&n, &width));
+}
+BENCHMARK(BM_IntToHex);
+
+void BM_DecimalHoursToTime(benchmark::State& state)
+{
+    double x = 12.345;
+    for (auto _ : state) release(dectime2time(&x));
+}
+BENCHMARK(BM_DecimalHoursToTime);
+
+}  // namespace
