@@ -8,9 +8,9 @@ Reads every DECLARE EXTERNAL FUNCTION statement of the script and writes
   --sql    the UDR declaration script: one CREATE OR ALTER FUNCTION ... ENGINE UDR per statement,
            same SQL name, same argument and result types (a CSTRING becomes the VARCHAR of the same
            length and character set, since routines take no CSTRING), EXTERNAL NAME 'module!entry';
-  --table  the C++ table of the adapter: for each entry point its address, the kinds of its
-           arguments (and whether each was declared NULL), the kind of its result, and where its
-           output blob record goes.
+  --table  the C++ table of the adapter: for each entry point its name, the kinds of its
+           arguments (and whether each was declared NULL), the kind of its result (and whether its
+           VARCHAR holds less than the CSTRING did), and where its output blob record goes.
 
 --prefix puts a prefix before every SQL name (the benchmarks declare both forms side by side in one
 database). Anything the adapter cannot carry stops the generator with the statement named, so the
@@ -141,9 +141,14 @@ class Parser:
 
     def sql_type(self):
         """One argument or result type; returns a dict with kind, sql (UDR type text)."""
-        w = self.accept_word("INTEGER", "INT", "DOUBLE", "TIMESTAMP", "DATE", "TIME", "CSTRING", "BLOB")
+        w = self.accept_word("INTEGER", "INT", "SMALLINT", "BIGINT", "DOUBLE", "TIMESTAMP", "DATE", "TIME",
+                             "CSTRING", "BLOB")
         if w in ("INTEGER", "INT"):
             return {"kind": "Integer", "sql": "INTEGER"}
+        if w == "SMALLINT":
+            return {"kind": "SmallInt", "sql": "SMALLINT"}
+        if w == "BIGINT":
+            return {"kind": "BigInt", "sql": "BIGINT"}
         if w == "DOUBLE":
             self.expect_word("PRECISION")
             return {"kind": "Double", "sql": "DOUBLE PRECISION"}
@@ -170,7 +175,7 @@ class Parser:
                 self.fail("unknown character set %s" % cs)
             # A VARCHAR holds at most 32765 bytes; a longer CSTRING keeps as many characters as fit.
             chars = min(n, MAX_VARCHAR_BYTES // bpc)
-            return {"kind": "Text", "sql": "VARCHAR(%d) CHARACTER SET %s" % (chars, cs)}
+            return {"kind": "Text", "sql": "VARCHAR(%d) CHARACTER SET %s" % (chars, cs), "clamped": chars < n}
         if w == "BLOB":
             parts = ["BLOB"]
             if self.accept_word("SUB_TYPE"):
@@ -289,22 +294,23 @@ def udr_sql(decls, module, prefix, source):
 def udr_table(decls, source):
     out = ["// Generated from %s by tools/udr_gen.py: the entry points of the UDR adapter." % source,
            "// Do not edit.",
+           "//",
+           "// Names only: the adapter looks each one up in tarvo.so when the module is loaded. A",
+           "// reference resolved by the dynamic linker could bind to a same-named function of another",
+           "// library of the server process (the C library has a getrandom, for one).",
            '#include "tarvo/udr.h"',
            "",
-           "// The entry points, declared without their types: the adapter calls each through the",
-           "// argument and result kinds recorded below (every argument is a pointer).",
-           'extern "C" {']
-    for d in decls:
-        out.append("void %s();" % d["entry"])
-    out += ["}", "", "namespace tarvo::udr {", "", "const Routine kRoutines[] = {"]
+           "namespace tarvo::udr {",
+           "",
+           "const Routine kRoutines[] = {"]
     for d in decls:
         args = ", ".join("{Kind::%s, %s}" % (a["kind"], "true" if a["nullable"] else "false")
                          for a in d["args"])
-        out.append('    {"%s", &::%s, Result::%s, %s, %d, %d, {%s}},' % (
-            d["entry"], d["entry"], d["result"]["kind"], "true" if d["free_it"] else "false",
-            len(d["args"]), d["blob_param"], args))
+        out.append('    {"%s", nullptr, Result::%s, %s, %s, %d, %d, {%s}},' % (
+            d["entry"], d["result"]["kind"], "true" if d["free_it"] else "false",
+            "true" if d["result"].get("clamped") else "false", len(d["args"]), d["blob_param"], args))
     if not decls:
-        out.append('    {"", nullptr, Result::Integer, false, 0, 0, {}},')
+        out.append('    {"", nullptr, Result::Integer, false, false, 0, 0, {}},')
     out += ["};", "", "const std::size_t kRoutineCount = %d;" % len(decls), "", "}  // namespace tarvo::udr", ""]
     return "\n".join(out)
 

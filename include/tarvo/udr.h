@@ -20,10 +20,14 @@
 namespace tarvo::udr {
 
 inline constexpr std::size_t kMaxArgs = 10;   // the generator refuses declarations with more
+inline constexpr unsigned kCharsetUtf8 = 4;    // RDB$CHARACTER_SETS id of UTF8
+inline constexpr unsigned kCharsetLatin1 = 21; // and of ISO8859_1
 
 // What a legacy argument or result is, as its declaration states it.
-enum class Kind : unsigned char { Integer, Double, Timestamp, Date, Time, Text, Blob };
-enum class Result : unsigned char { Integer, IntegerByValue, Double, Timestamp, Date, Time, Text, Blob };
+enum class Kind : unsigned char { Integer, SmallInt, BigInt, Double, Timestamp, Date, Time, Text, Blob };
+enum class Result : unsigned char {
+    Integer, IntegerByValue, SmallInt, BigInt, Double, Timestamp, Date, Time, Text, Blob
+};
 
 struct Arg {
     Kind kind;
@@ -34,9 +38,10 @@ using EntryPoint = void (*)();
 
 struct Routine {
     const char* name;              // the entry point's symbol, which is also the UDR routine name
-    EntryPoint entry;
+    EntryPoint entry;              // resolved when the module is loaded (resolve_entry)
     Result result;
     bool free_it;                  // the result block is the caller's to release
+    bool text_clamped;             // the VARCHAR result holds fewer bytes than the CSTRING one did
     unsigned char arg_count;       // legacy arguments, the output blob record included
     unsigned char blob_param;      // 1-based position of the output blob record, 0 when none
     Arg args[kMaxArgs];
@@ -48,6 +53,10 @@ extern const std::size_t kRoutineCount;
 
 const Routine* find_routine(const char* name) noexcept;
 
+// The address of an entry point of tarvo.so (of this program, when tarvo.so is linked in), or
+// nullptr when there is none.
+EntryPoint resolve_entry(const char* name) noexcept;
+
 // One field of a message as the server describes it (IMessageMetadata), in plain values.
 struct Field {
     unsigned type = 0;        // SQL_LONG, SQL_VARYING, ... (ibase.h), nullable bit cleared
@@ -55,6 +64,7 @@ struct Field {
     unsigned length = 0;      // bytes of the value (for SQL_VARYING, without the length word)
     unsigned offset = 0;
     unsigned null_offset = 0;
+    unsigned charset = 0;     // the character set id (texts only): 0 NONE, 4 UTF8, 21 ISO8859_1, ...
 };
 
 // A failure the server should report: a text ("tarvo: ..."), or ISC codes with numeric arguments.

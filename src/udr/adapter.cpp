@@ -3,6 +3,8 @@
 // layout the server describes drive every step.
 #include "tarvo/udr.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +32,20 @@ void fail(const std::string& text) { throw Failure(text); }
 const Routine* find_routine(const char* name) noexcept
 {
     for (std::size_t i = 0; i < kRoutineCount; ++i)
-        if (kRoutines[i].entry && std::strcmp(kRoutines[i].name, name) == 0) return &kRoutines[i];
+        if (std::strcmp(kRoutines[i].name, name) == 0) return &kRoutines[i];
     return nullptr;
+}
+
+EntryPoint resolve_entry(const char* name) noexcept
+{
+    // The module needs tarvo.so by its soname, so it is loaded; a lookup through its own handle
+    // finds its definitions first. Without it (the unit tests link the functions in), the
+    // program's own symbols.
+    static void* const handle = [] {
+        void* h = dlopen("tarvo.so", RTLD_LAZY | RTLD_NOLOAD);
+        return h ? h : RTLD_DEFAULT;
+    }();
+    return reinterpret_cast<EntryPoint>(dlsym(handle, name));
 }
 
 namespace {
@@ -40,6 +54,8 @@ const char* kind_name(Kind k)
 {
     switch (k) {
     case Kind::Integer: return "INTEGER";
+    case Kind::SmallInt: return "SMALLINT";
+    case Kind::BigInt: return "BIGINT";
     case Kind::Double: return "DOUBLE PRECISION";
     case Kind::Timestamp: return "TIMESTAMP";
     case Kind::Date: return "DATE";
@@ -55,6 +71,8 @@ Kind result_kind(Result r)
     switch (r) {
     case Result::Integer:
     case Result::IntegerByValue: return Kind::Integer;
+    case Result::SmallInt: return Kind::SmallInt;
+    case Result::BigInt: return Kind::BigInt;
     case Result::Double: return Kind::Double;
     case Result::Timestamp: return Kind::Timestamp;
     case Result::Date: return Kind::Date;
@@ -69,6 +87,8 @@ bool fits(Kind k, const Field& f)
 {
     switch (k) {
     case Kind::Integer: return f.type == SQL_LONG && f.scale == 0 && f.length == 4;
+    case Kind::SmallInt: return f.type == SQL_SHORT && f.scale == 0 && f.length == 2;
+    case Kind::BigInt: return f.type == SQL_INT64 && f.scale == 0 && f.length == 8;
     case Kind::Double: return f.type == SQL_DOUBLE;
     case Kind::Timestamp: return f.type == SQL_TIMESTAMP;
     case Kind::Date: return f.type == SQL_TYPE_DATE;
@@ -262,12 +282,24 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     case Result::Time:
         std::memcpy(out + out_.offset, block, 4);
         break;
+    case Result::SmallInt:
+        std::memcpy(out + out_.offset, block, 2);
+        break;
+    case Result::BigInt:
     case Result::Double:
     case Result::Timestamp:
         std::memcpy(out + out_.offset, block, 8);
         break;
     case Result::Text: {
-        const std::size_t len = strnlen(static_cast<const char*>(block), kResultSize);
+        std::size_t len = strnlen(static_cast<const char*>(block), kResultSize);
+        if (len > out_.length && r.text_clamped) {
+            // The legacy CSTRING holds up to 32767 bytes, a VARCHAR 32765: a result the legacy form
+            // returns whole is cut to what the VARCHAR holds (at a character boundary in UTF-8), as
+            // the library cuts every text at its limit, rather than failing the statement.
+            len = out_.length;
+            if (out_.charset == kCharsetUtf8)
+                while (len > 0 && (static_cast<const unsigned char*>(block)[len] & 0xC0) == 0x80) --len;
+        }
         if (len > out_.length)
             throw Failure(std::vector<std::intptr_t>{isc_arg_gds, isc_arith_except, isc_arg_gds, isc_string_truncation, isc_arg_gds,
                            isc_trunc_limits, isc_arg_number, static_cast<std::intptr_t>(out_.length), isc_arg_number,

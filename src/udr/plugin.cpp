@@ -206,6 +206,7 @@ std::vector<Field> fields_of(ThrowStatusWrapper* st, IMessageMetadata* meta)
         f.length = meta->getLength(st, i);
         f.offset = meta->getOffset(st, i);
         f.null_offset = meta->getNullOffset(st, i);
+        f.charset = meta->getCharSet(st, i);
         fields.push_back(f);
     }
     return fields;
@@ -228,8 +229,11 @@ public:
 
     void getCharSet(ThrowStatusWrapper*, IExternalContext* context, char* name, unsigned size) override
     {
-        // The routine runs no SQL of its own; the client's character set is as good as any.
-        std::strncpy(name, context->getClientCharSet(), size);
+        // The character set of the attachment while the routine runs. NONE: blobs are then read and
+        // written as the bytes they hold, as the legacy form sees them. (With the client's set, a
+        // text blob of another set would arrive transliterated, and with an upper bound for a length.)
+        (void)context;
+        std::strncpy(name, "NONE", size);
         if (size) name[size - 1] = '\0';
     }
 
@@ -300,13 +304,23 @@ private:
     const Routine* routine_;
 };
 
+// One factory per entry point that tarvo.so has, with the routine's address resolved once.
 std::vector<std::unique_ptr<Factory>>& factories()
 {
+    static std::vector<Routine> routines = [] {
+        std::vector<Routine> v;
+        v.reserve(kRoutineCount);
+        for (std::size_t i = 0; i < kRoutineCount; ++i) {
+            Routine r = kRoutines[i];
+            r.entry = resolve_entry(r.name);
+            if (r.entry) v.push_back(r);
+        }
+        return v;
+    }();
     static std::vector<std::unique_ptr<Factory>> all = [] {
         std::vector<std::unique_ptr<Factory>> v;
-        v.reserve(kRoutineCount);
-        for (std::size_t i = 0; i < kRoutineCount; ++i)
-            if (kRoutines[i].entry) v.push_back(std::make_unique<Factory>(kRoutines[i]));
+        v.reserve(routines.size());
+        for (const Routine& r : routines) v.push_back(std::make_unique<Factory>(r));
         return v;
     }();
     return all;

@@ -139,10 +139,9 @@ double* probe_double(const double* d) { return d ? tarvo::double_result(*d * 2) 
 ISC_DATE* probe_date(const ISC_DATE* d) { return d ? tarvo::date_result(*d + 1) : nullptr; }
 
 Routine routine(const char* name, tarvo::udr::EntryPoint f, Result r, std::vector<Arg> args, bool free_it = true,
-                unsigned char blob_param = 0)
+                unsigned char blob_param = 0, bool clamped = false)
 {
-    Routine x{name, f, r, free_it, static_cast<unsigned char>(args.size()),
-              blob_param, {}};
+    Routine x{name, f, r, free_it, clamped, static_cast<unsigned char>(args.size()), blob_param, {}};
     for (std::size_t i = 0; i < args.size(); ++i) x.args[i] = args[i];
     return x;
 }
@@ -336,6 +335,37 @@ TEST(UdrAdapter, TextLongerThanTheDeclaredResultIsATruncationError)
     }
 }
 
+// A CSTRING(32767) result became a VARCHAR(32765): what the legacy form returns whole is cut to
+// the VARCHAR, in UTF-8 before a character that would not fit whole.
+TEST(UdrAdapter, ClampedTextResultsAreCutNotRefused)
+{
+    struct Case {
+        const char* what;
+        unsigned charset;
+        std::string text, expect;
+    };
+    const Case cases[] = {
+        {"single-byte", tarvo::udr::kCharsetLatin1, "abcdef", "abcd"},
+        {"UTF-8 cut before a two-byte character", tarvo::udr::kCharsetUtf8, "abc\xC3\xA4", "abc"},
+        {"UTF-8 that fits exactly", tarvo::udr::kCharsetUtf8, "ab\xC3\xA4", "ab\xC3\xA4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text,
+                                  {{Kind::Text, true}}, true, 0, true);
+        Msg in;
+        in.add(SQL_VARYING, 16);
+        in.finish();
+        in.put_varchar(0, c.text);
+        Msg out;
+        Field f = out.add(SQL_VARYING, 4);
+        out.finish();
+        f.charset = c.charset;
+        Plan(r, in.fields(), f).execute(in.data(), out.data(), nullptr);
+        EXPECT_EQ(out.get_varchar(0), c.expect);
+    }
+}
+
 // ---- declarations that do not fit the entry point are refused when the routine is prepared
 
 TEST(UdrAdapter, MismatchedDeclarationsAreRefused)
@@ -525,13 +555,14 @@ TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)
 
 // ---- the generated table
 
-TEST(UdrTable, EveryRoutineIsFoundByItsEntryPoint)
+TEST(UdrTable, EveryRoutineIsFoundAndResolved)
 {
     ASSERT_GT(tarvo::udr::kRoutineCount, 0u);
     for (std::size_t i = 0; i < tarvo::udr::kRoutineCount; ++i) {
         const Routine& r = tarvo::udr::kRoutines[i];
         SCOPED_TRACE(r.name);
         EXPECT_EQ(tarvo::udr::find_routine(r.name), &r);
+        EXPECT_NE(tarvo::udr::resolve_entry(r.name), nullptr);
         EXPECT_LE(r.arg_count, tarvo::udr::kMaxArgs);
         if (r.blob_param) {
             EXPECT_EQ(r.blob_param, r.arg_count);
@@ -539,6 +570,19 @@ TEST(UdrTable, EveryRoutineIsFoundByItsEntryPoint)
         }
     }
     EXPECT_EQ(tarvo::udr::find_routine("no_such_function"), nullptr);
+}
+
+// Names the C library also defines resolve to this library's entry point, not to libc's.
+TEST(UdrTable, EntryPointsNamedLikeCLibraryFunctionsResolveToOurs)
+{
+    if (!tarvo::udr::find_routine("getrandom")) GTEST_SKIP() << "getrandom is not declared";
+    const auto f = reinterpret_cast<int* (*)(const int*)>(tarvo::udr::resolve_entry("getrandom"));
+    ASSERT_NE(f, nullptr);
+    const int n = 0;
+    int* r = f(&n);   // libc's getrandom(buf, len, flags) would not return a result block
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(*r, 0);
+    std::free(r);
 }
 
 }  // namespace
