@@ -57,7 +57,7 @@ bool begins_with_at(std::string_view text, std::size_t pos, std::string_view pre
 
 // The first three characters of a month name; with the exact code "fr" the two months that begin
 // 'Ju' keep apart ('Juin' gives 'Jun', 'Juillet' gives 'Jul').
-std::string short_month(std::string_view name, bool french) 
+std::string short_month(std::string_view name, bool french)
 {
     std::string s(name.substr(0, 3));
     if (french && name.size() >= 4 && name[1] == 'u') s[2] = name[3];
@@ -103,17 +103,22 @@ void picture_run(TextBuilder& out, char c, std::size_t n, const std::tm& f) noex
         else if (n == 2) append_number(out, "%02d", v);
     };
     auto name = [&](const char* full) {
+        if (!full) return;
         if (n == 3) out.append(std::string_view(full).substr(0, 3));
         else if (n == 4) out.append(full);
     };
+    // The decoder fills weekday and month in range for every date the server can hold; a name is
+    // looked up only when they are, so no timestamp can index past the tables.
+    const char* weekday = f.tm_wday >= 0 && f.tm_wday < 7 ? DOW[kGerman * 7 + f.tm_wday] : nullptr;
+    const char* month = f.tm_mon >= 0 && f.tm_mon < 12 ? MONTH[kGerman * 12 + f.tm_mon] : nullptr;
     switch (c) {
     case 'd':
         if (n <= 2) number(f.tm_mday);
-        else name(DOW[kGerman * 7 + f.tm_wday]);
+        else name(weekday);
         break;
     case 'm':
         if (n <= 2) number(f.tm_mon + 1);
-        else name(MONTH[kGerman * 12 + f.tm_mon]);
+        else name(month);
         break;
     case 'y': {
         // The two-digit year is that of the calendar year, so 1899 gives 99 (for 1900 onwards the
