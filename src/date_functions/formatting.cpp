@@ -87,11 +87,21 @@ std::string translate(std::string text, int i, bool french)
     return text;
 }
 
-void append_number(TextBuilder& out, const char* pattern, int v) noexcept
+// v in decimal with at least `width` digits, as "%d", "%02d" or "%04d" write it.
+void append_number(TextBuilder& out, int width, int v) noexcept
 {
     char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, pattern, v);
-    if (n > 0) out.append(std::string_view(buf, static_cast<std::size_t>(n) < sizeof buf ? n : sizeof buf - 1));
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const bool negative = v < 0;
+    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    while (end - p < width - (negative ? 1 : 0)) *--p = '0';
+    if (negative) *--p = '-';
+    out.append(std::string_view(p, static_cast<std::size_t>(end - p)));
 }
 
 // One run of the picture: `n` times the character `c`.
@@ -99,8 +109,8 @@ void picture_run(TextBuilder& out, char c, std::size_t n, const std::tm& f) noex
 {
     constexpr int kGerman = 1;
     auto number = [&](int v) {
-        if (n == 1) append_number(out, "%d", v);
-        else if (n == 2) append_number(out, "%02d", v);
+        if (n == 1) append_number(out, 1, v);
+        else if (n == 2) append_number(out, 2, v);
     };
     auto name = [&](const char* full) {
         if (!full) return;
@@ -124,8 +134,8 @@ void picture_run(TextBuilder& out, char c, std::size_t n, const std::tm& f) noex
         // The two-digit year is that of the calendar year, so 1899 gives 99 (for 1900 onwards the
         // same as years since 1900 modulo 100).
         const int year = f.tm_year + 1900;
-        if (n == 2) append_number(out, "%02d", ((year % 100) + 100) % 100);
-        else if (n == 4) append_number(out, "%04d", year);
+        if (n == 2) append_number(out, 2, ((year % 100) + 100) % 100);
+        else if (n == 4) append_number(out, 4, year);
         break;
     }
     case 'h': number(f.tm_hour); break;

@@ -13,11 +13,11 @@
 namespace tarvo {
 
 namespace {
-// Whole seconds since midnight; fractions of a second never take part.
+// Whole seconds since midnight (hour × 3600 + minute × 60 + second of the broken-down time, read
+// straight from the time word); fractions of a second never take part.
 long double seconds_of_day(const ISC_TIMESTAMP& ts) noexcept
 {
-    const std::tm f = decode(ts);
-    return f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec;
+    return static_cast<long double>(ts.timestamp_time / kTicksPerSecond);
 }
 }  // namespace
 
