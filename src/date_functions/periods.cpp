@@ -38,9 +38,10 @@ bool read_field(const char*& p, std::int64_t& v) noexcept
 
 }  // namespace
 
-// The period text of s seconds. The sum of two periods may leave the INTEGER range, and the
-// smallest INTEGER has no positive counterpart, so the magnitude is taken in 64 bits.
-std::string period_text(std::int64_t s)
+// Writes the period text of s seconds into a new result block. The sum of two periods may leave
+// the INTEGER range, and the smallest INTEGER has no positive counterpart, so the magnitude is
+// taken in 64 bits.
+char* time_to_period(std::int64_t s) noexcept
 {
     const std::uint64_t a = s < 0 ? static_cast<std::uint64_t>(-(s + 1)) + 1 : static_cast<std::uint64_t>(s);
     const std::uint64_t days = a / 86400, hours = a % 86400 / 3600, minutes = a % 3600 / 60, seconds = a % 60;
@@ -51,7 +52,7 @@ std::string period_text(std::int64_t s)
                       minutes, seconds);
     else
         std::snprintf(buf, sizeof buf, "%s%02" PRIu64 ":%02" PRIu64 ":%02" PRIu64, sign, hours, minutes, seconds);
-    return buf;
+    return text_result(buf);
 }
 
 // Reads a period text into seconds: 0 on success, −1 when the text is not a valid period (a field
@@ -91,7 +92,7 @@ int period_to_time(const char* text, int* seconds) noexcept
 extern "C" TARVO_EXPORT char* seconds2period(const int* seconds)
 {
     if (!seconds) return nullptr;
-    return tarvo::guarded([&] { return tarvo::text_result(tarvo::period_text(*seconds)); });
+    return tarvo::time_to_period(*seconds);
 }
 
 extern "C" TARVO_EXPORT int* period2seconds(const char* text)
@@ -110,7 +111,7 @@ char* period_sum(const char* a, const char* b, int sign) noexcept
     if (tarvo::period_to_time(a, &sa) != 0 || tarvo::period_to_time(b, &sb) != 0) return nullptr;
     // Two INTEGER periods add up exactly in 64 bits; the text shows the true sum.
     const std::int64_t s = static_cast<std::int64_t>(sa) + sign * static_cast<std::int64_t>(sb);
-    return tarvo::guarded([&] { return tarvo::text_result(tarvo::period_text(s)); });
+    return tarvo::time_to_period(s);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@ SELECT zeitdifferenz(TIMESTAMP '2010-01-02 06:00', TIMESTAMP '2010-01-01 00:00',
        zeitdifferenz(TIMESTAMP '2010-01-02 06:00', TIMESTAMP '2010-01-01 00:00', 's') AS diff_seconds,
        zeitdifferenz(TIMESTAMP '2010-01-02 06:00', TIMESTAMP '2010-01-01 00:00', 'x') AS diff_unknown_unit,
        zeitdifferenz(TIMESTAMP '2010-01-02 06:00', TIMESTAMP '2010-01-01 00:00', 'hh') AS diff_long_unit,
+       zeitdifferenz(TIMESTAMP '2010-01-02 06:00', TIMESTAMP '2010-01-01 00:00', 'hhhhhhhhhhhh') AS diff_longer_unit,
        zeitdifferenz(NULL, TIMESTAMP '2010-01-01 00:00', 's') AS diff_null,
        zeitdifferenz(TIMESTAMP '2010-01-01 00:00', TIMESTAMP '2010-01-01 00:00', NULL) AS diff_null_unit
 FROM rdb$database;

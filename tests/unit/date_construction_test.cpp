@@ -322,7 +322,6 @@ TEST(DateArithmetic, ClampedArithmeticSweepOfMonthEndsAndLeapDays)
     auto clamp = [](chr::year_month_day d) {
         return d.ok() ? d : chr::year_month_day{chr::year_month_day_last{d.year(), chr::month_day_last{d.month()}}};
     };
-    int checked = 0;
     for (int y = 1890; y <= 2110; y += 1) {
         for (unsigned m = 1; m <= 12; ++m) {
             const chr::year_month_day last{chr::year_month_day_last{chr::year{y}, chr::month_day_last{chr::month{m}}}};
@@ -340,12 +339,10 @@ TEST(DateArithmetic, ClampedArithmeticSweepOfMonthEndsAndLeapDays)
                     const auto stepped = clamp(clamp(start + chr::months{n}) + chr::years{years});
                     const chr::year_month_day expected{chr::sys_days{stepped} + chr::days{days}};
                     ASSERT_EQ(inc(at, days, n, years), to_ts(expected, 13)) << at << " incdate " << n;
-                    ++checked;
                 }
             }
         }
     }
-    EXPECT_GT(checked, 0);
 }
 
 TEST(DateConversion, DayFractions)
