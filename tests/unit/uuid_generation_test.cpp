@@ -368,7 +368,13 @@ TEST_F(UuidStateFileTmp, StoredStateDecidesTheClockSequence)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_in_fresh_process([&] { return first_clock_seq(state_path(), c.plant); }, c.expected);
+        expect_in_fresh_process(
+            [&] {
+                const std::string seq = first_clock_seq(state_path(), c.plant);
+                fs::remove_all(dir_);   // the fresh process ends without tearing down
+                return seq;
+            },
+            c.expected);
     }
 }
 
