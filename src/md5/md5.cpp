@@ -51,33 +51,42 @@ inline std::uint32_t word_at(const unsigned char* p) noexcept
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
+// The four auxiliary functions and one step of each round.
+#define TARVO_MD5_F(x, y, z) (((x) & (y)) | (~(x) & (z)))
+#define TARVO_MD5_G(x, y, z) (((x) & (z)) | ((y) & ~(z)))
+#define TARVO_MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define TARVO_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define TARVO_MD5_STEP(f, a, b, c, d, k, i) a = b + rotl(a + f(b, c, d) + x[k] + kSine[i], kShift[i])
+
 // The RFC 1321 transform of one 64-byte block, added into the chaining values.
 void md5_encode(const unsigned char* block, md5_context* context) noexcept
 {
     std::uint32_t x[16];
     for (int i = 0; i < 16; ++i) x[i] = word_at(block + 4 * i);
     std::uint32_t a = context->state[0], b = context->state[1], c = context->state[2], d = context->state[3];
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        const std::uint32_t t = d;
-        d = c;
-        c = b;
-        b = b + rotl(a + f + kSine[i] + x[g], kShift[i]);
-        a = t;
+    for (int i = 0; i < 16; i += 4) {
+        TARVO_MD5_STEP(TARVO_MD5_F, a, b, c, d, i, i);
+        TARVO_MD5_STEP(TARVO_MD5_F, d, a, b, c, i + 1, i + 1);
+        TARVO_MD5_STEP(TARVO_MD5_F, c, d, a, b, i + 2, i + 2);
+        TARVO_MD5_STEP(TARVO_MD5_F, b, c, d, a, i + 3, i + 3);
+    }
+    for (int i = 16; i < 32; i += 4) {
+        TARVO_MD5_STEP(TARVO_MD5_G, a, b, c, d, (5 * i + 1) % 16, i);
+        TARVO_MD5_STEP(TARVO_MD5_G, d, a, b, c, (5 * i + 6) % 16, i + 1);
+        TARVO_MD5_STEP(TARVO_MD5_G, c, d, a, b, (5 * i + 11) % 16, i + 2);
+        TARVO_MD5_STEP(TARVO_MD5_G, b, c, d, a, (5 * i + 16) % 16, i + 3);
+    }
+    for (int i = 32; i < 48; i += 4) {
+        TARVO_MD5_STEP(TARVO_MD5_H, a, b, c, d, (3 * i + 5) % 16, i);
+        TARVO_MD5_STEP(TARVO_MD5_H, d, a, b, c, (3 * i + 8) % 16, i + 1);
+        TARVO_MD5_STEP(TARVO_MD5_H, c, d, a, b, (3 * i + 11) % 16, i + 2);
+        TARVO_MD5_STEP(TARVO_MD5_H, b, c, d, a, (3 * i + 14) % 16, i + 3);
+    }
+    for (int i = 48; i < 64; i += 4) {
+        TARVO_MD5_STEP(TARVO_MD5_I, a, b, c, d, (7 * i) % 16, i);
+        TARVO_MD5_STEP(TARVO_MD5_I, d, a, b, c, (7 * i + 7) % 16, i + 1);
+        TARVO_MD5_STEP(TARVO_MD5_I, c, d, a, b, (7 * i + 14) % 16, i + 2);
+        TARVO_MD5_STEP(TARVO_MD5_I, b, c, d, a, (7 * i + 21) % 16, i + 3);
     }
     context->state[0] += a;
     context->state[1] += b;

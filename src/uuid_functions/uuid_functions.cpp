@@ -82,12 +82,25 @@ char* mac_text(const uuid_record& u) noexcept
 
 }  // namespace
 
+// Lower-case hexadecimal with leading zeros, xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx.
 char* _uuid_to_guid(const uuid_record* uuid, char* out) noexcept
 {
-    std::snprintf(out, kGuidLength + 1, "%8.8lx-%4.4x-%4.4x-%2.2x%2.2x-%2.2x%2.2x%2.2x%2.2x%2.2x%2.2x",
-                  static_cast<unsigned long>(uuid->time_low), uuid->time_mid, uuid->time_hi_and_version,
-                  uuid->clock_seq_hi_and_reserved, uuid->clock_seq_low, uuid->node[0], uuid->node[1], uuid->node[2],
-                  uuid->node[3], uuid->node[4], uuid->node[5]);
+    static constexpr char kHex[] = "0123456789abcdef";
+    char* p = out;
+    const auto put = [&p](std::uint64_t v, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *p++ = kHex[(v >> shift) & 15];
+    };
+    put(uuid->time_low, 8);
+    *p++ = '-';
+    put(uuid->time_mid, 4);
+    *p++ = '-';
+    put(uuid->time_hi_and_version, 4);
+    *p++ = '-';
+    put(uuid->clock_seq_hi_and_reserved, 2);
+    put(uuid->clock_seq_low, 2);
+    *p++ = '-';
+    for (unsigned char b : uuid->node) put(b, 2);
+    *p = '\0';
     return out;
 }
 
