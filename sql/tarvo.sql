@@ -95,7 +95,8 @@ DECLARE EXTERNAL FUNCTION f_frac DOUBLE PRECISION NULL
 /* Every argument is NULL-able; the texts are ISO8859_1 except where noted. encryptmd5 takes
  * CHARACTER SET NONE so that it digests the bytes of the text as they are (UTF-8 from a UTF8
  * column or connection). The first argument of dnvl2, invl2 and snvl2 is only tested for NULL, so
- * it is a CSTRING of CHARACTER SET NONE, to which the server converts any value. */
+ * it is a CSTRING of CHARACTER SET NONE, to which the server converts any value. Every name of
+ * this section is declared and called under its entry point's name. */
 
 /* ---- cross sums and check digits ---- */
 DECLARE EXTERNAL FUNCTION crosssum INTEGER NULL
