@@ -172,7 +172,9 @@ TEST_F(UuidGenerationTmp, BurstKeepsTimestampsRisingWithOneClockSequence)
         ASSERT_EQ(made[i].clock_seq_hi_and_reserved & 0xC0, 0x80);
         ASSERT_EQ(node_of(made[i].node), node_of(made[1].node));
         // From the second UUID on the state file of the first is in use.
-        if (i > 1) ASSERT_EQ(clock_seq_of(made[i]), clock_seq_of(made[1])) << i;
+        if (i > 1) {
+            ASSERT_EQ(clock_seq_of(made[i]), clock_seq_of(made[1])) << i;
+        }
     }
     EXPECT_NE(made[0].node[0] & 0x80, 0) << "the random node is marked";
 }
@@ -214,7 +216,9 @@ TEST_F(UuidGenerationTmp, ConcurrentThreadsMakeNoDuplicate)
     std::vector<std::string> all;
     for (const auto& thread : made) {
         for (std::size_t i = 0; i < thread.size(); ++i) {
-            if (i) ASSERT_GT(timestamp_of(thread[i]), timestamp_of(thread[i - 1]));
+            if (i) {
+                ASSERT_GT(timestamp_of(thread[i]), timestamp_of(thread[i - 1]));
+            }
             stamps.push_back(timestamp_of(thread[i]));
             all.emplace_back(reinterpret_cast<const char*>(&thread[i]), sizeof thread[i]);
         }
@@ -232,8 +236,11 @@ TEST(UuidGeneration, MacNodeIsEth0OrTheRandomNode)
     tarvo::get_ieee_node_identifier(real, 0);
     tarvo::get_ieee_node_identifier(rnd, 1);
     EXPECT_NE(rnd[0] & 0x80, 0);
-    if (tarvo::get_mac_address(mac) == 0) EXPECT_EQ(node_of(real), node_of(mac));
-    else EXPECT_EQ(node_of(real), node_of(rnd));
+    if (tarvo::get_mac_address(mac) == 0) {
+        EXPECT_EQ(node_of(real), node_of(mac));
+    } else {
+        EXPECT_EQ(node_of(real), node_of(rnd));
+    }
     unsigned char again[6];
     tarvo::get_ieee_node_identifier(again, 1);
     EXPECT_EQ(node_of(again), node_of(rnd)) << "made once per process";

@@ -187,7 +187,9 @@ TEST(UuidText, HardwareAddress)
         EXPECT_EQ(take_text(uuid1macmac(c.text.c_str())), c.mac);
         const auto compr = take_text(compressuuid(c.text.c_str()));
         ASSERT_TRUE(compr);
-        if (c.text != dashes_node) EXPECT_EQ(take_text(uuid1maccomprmac(compr->c_str())), c.mac);
+        if (c.text != dashes_node) {
+            EXPECT_EQ(take_text(uuid1maccomprmac(compr->c_str())), c.mac);
+        }
     }
     EXPECT_EQ(take_text(uuid1macmac(nullptr)), std::nullopt);
     EXPECT_EQ(take_text(uuid1maccomprmac(nullptr)), std::nullopt);
