@@ -2,7 +2,6 @@
 
 #include <ib_util.h>
 
-#include <cstdlib>
 
 namespace tarvo {
 
@@ -44,61 +43,38 @@ char* text_result(std::string_view s) noexcept
     return block;
 }
 
-TextBuilder::TextBuilder() noexcept : buf_(static_cast<char*>(result_block()))
-{
-    if (buf_) buf_[0] = '\0';
-}
-
-TextBuilder::~TextBuilder()
-{
-    // A builder that was never released did not reach the server: its block is ours to free,
-    // with the allocator's own counterpart (ib_util_malloc hands out malloc blocks).
-    std::free(buf_);
-}
-
 TextBuilder& TextBuilder::append(std::string_view s) noexcept
 {
-    if (!buf_) return *this;
-    const std::size_t n = s.size() < room() ? s.size() : room();
-    if (n) std::memcpy(buf_ + len_, s.data(), n);
-    len_ += n;
-    buf_[len_] = '\0';
-    return *this;
-}
-
-TextBuilder& TextBuilder::append(char c) noexcept
-{
-    if (buf_ && len_ < kMaxText) {
-        buf_[len_++] = c;
-        buf_[len_] = '\0';
+    if (failed_) return *this;
+    try {
+        text_.append(s.data(), s.size() < room() ? s.size() : room());
+    } catch (...) {
+        failed_ = true;
     }
     return *this;
 }
 
+TextBuilder& TextBuilder::append(char c) noexcept { return append(1, c); }
+
 TextBuilder& TextBuilder::append(std::size_t count, char c) noexcept
 {
-    if (!buf_) return *this;
-    const std::size_t n = count < room() ? count : room();
-    std::memset(buf_ + len_, c, n);
-    len_ += n;
-    buf_[len_] = '\0';
+    if (failed_) return *this;
+    try {
+        text_.append(count < room() ? count : room(), c);
+    } catch (...) {
+        failed_ = true;
+    }
     return *this;
 }
 
 void TextBuilder::truncate(std::size_t n) noexcept
 {
-    if (buf_ && n < len_) {
-        len_ = n;
-        buf_[len_] = '\0';
-    }
+    if (n < text_.size()) text_.resize(n);
 }
 
 char* TextBuilder::release() noexcept
 {
-    char* out = buf_;
-    buf_ = nullptr;
-    len_ = 0;
-    return out;
+    return failed_ ? nullptr : text_result(text_);
 }
 
 }  // namespace tarvo

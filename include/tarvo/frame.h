@@ -21,8 +21,10 @@ namespace tarvo {
 inline constexpr std::size_t kResultSize = 32768;          // every result block, whatever its type
 inline constexpr std::size_t kMaxText = kResultSize - 1;   // longest text result, terminator excluded
 
-// One result block from the server's allocator, or nullptr when it has none to give
-// (the caller then returns SQL NULL).
+// One result block from the server's allocator, or nullptr when it has none to give (the caller
+// then returns SQL NULL). Obtain a block only to return it: inside the server the allocator hands
+// out blocks of the server's own memory pool, which only the server can release, so a block that is
+// obtained and then dropped can be neither freed nor given back.
 void* result_block() noexcept;
 
 // Inside the server, ib_util_malloc hands out blocks of the attachment's memory pool that only the
@@ -70,33 +72,34 @@ auto guarded(F&& body) noexcept -> decltype(body())
     }
 }
 
-// Builds a text directly inside a result block. Appends past kMaxText bytes are dropped, so no
-// sequence of appends can write outside the block. release() hands the block to the server.
+// Builds a text of at most kMaxText bytes; release() copies it into a result block. Appends past
+// the limit are dropped, so no sequence of appends can overflow anything, and a builder that is
+// abandoned (the function returns NULL after all) has obtained no result block.
 class TextBuilder {
 public:
-    TextBuilder() noexcept;
-    ~TextBuilder();
+    TextBuilder() noexcept = default;
     TextBuilder(const TextBuilder&) = delete;
     TextBuilder& operator=(const TextBuilder&) = delete;
 
-    bool ok() const noexcept { return buf_ != nullptr; }
-    std::size_t size() const noexcept { return len_; }
-    bool full() const noexcept { return len_ >= kMaxText; }
-    std::size_t room() const noexcept { return kMaxText - len_; }
-    const char* data() const noexcept { return buf_; }
-    std::string_view view() const noexcept { return {buf_ ? buf_ : "", len_}; }
+    // False once an allocation for the text has failed; release() then gives NULL.
+    bool ok() const noexcept { return !failed_; }
+    std::size_t size() const noexcept { return text_.size(); }
+    bool full() const noexcept { return text_.size() >= kMaxText; }
+    std::size_t room() const noexcept { return kMaxText - text_.size(); }
+    const char* data() const noexcept { return text_.c_str(); }
+    std::string_view view() const noexcept { return text_; }
 
     TextBuilder& append(std::string_view s) noexcept;
     TextBuilder& append(char c) noexcept;
     TextBuilder& append(std::size_t count, char c) noexcept;
     void truncate(std::size_t n) noexcept;   // shortens the text to at most n bytes
 
-    // Returns the NUL-terminated block (nullptr if none could be obtained); the builder is then empty.
+    // The text in a result block (nullptr if none could be obtained).
     char* release() noexcept;
 
 private:
-    char* buf_;
-    std::size_t len_ = 0;
+    std::string text_;
+    bool failed_ = false;
 };
 
 }  // namespace tarvo

@@ -107,10 +107,9 @@ char* formatted(const std::string& format, T value) noexcept
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     const int n = std::snprintf(block, kResultSize, format.c_str(), value);
 #pragma GCC diagnostic pop
-    if (n < 0) {
-        std::free(block);
-        return nullptr;
-    }
+    // The checked formats leave the C library no way to fail; should it all the same, the block
+    // (which cannot be handed back to the server's allocator) carries an empty text.
+    if (n < 0) block[0] = '\0';
     return block;
 }
 

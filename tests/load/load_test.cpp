@@ -5,10 +5,13 @@
 // UUIDs) are found by running the reference twice; they are still run under load and must not fail,
 // and the UUID makers among them must never repeat a value.
 //
-//   tarvo_load_test DATABASE SCRIPT_DIR [threads] [rounds]
+// Every declared function must be called by at least one of the queries.
+//
+//   tarvo_load_test DATABASE DECLARATIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <atomic>
 #include <cstdio>
@@ -66,13 +69,46 @@ std::vector<std::string> split_statements(const std::string& text)
     return out;
 }
 
+// The names after FROM and JOIN outside parentheses, lower-cased: the sources of the query itself
+// (a FROM inside SUBSTRING(... FROM 1) or EXTRACT(DAY FROM ...) is no source).
+std::vector<std::string> top_level_sources(const std::string& sql)
+{
+    std::vector<std::string> out;
+    std::string lower = sql;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    int depth = 0;
+    auto word_at = [&](std::size_t i, const char* w) {
+        const std::size_t n = std::strlen(w);
+        return lower.compare(i, n, w) == 0 && (i == 0 || !std::isalnum(static_cast<unsigned char>(lower[i - 1]))) &&
+               (i + n < lower.size() && std::isspace(static_cast<unsigned char>(lower[i + n])));
+    };
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = lower[i];
+        if (c == '\'') {
+            const std::size_t end = lower.find('\'', i + 1);
+            i = end == std::string::npos ? lower.size() : end;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (word_at(i, "from") || word_at(i, "join"))) {
+            std::size_t j = i + 4;
+            while (j < lower.size() && std::isspace(static_cast<unsigned char>(lower[j]))) ++j;
+            std::size_t k = j;
+            while (k < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[k])) || lower[k] == '_' || lower[k] == '$')) ++k;
+            out.push_back(lower.substr(j, k - j));
+        }
+    }
+    return out;
+}
+
 // The single-row queries a script runs against rdb$database only: those need no tables of their
 // own and may run anywhere, any number of times, in parallel.
-std::vector<Query> queries_of(const std::filesystem::path& dir)
+std::vector<Query> queries_of(const std::filesystem::path& dir, std::vector<Query> out = {})
 {
-    static const std::regex select_re(R"(^\s*SELECT\b)", std::regex::icase);
-    static const std::regex from_re(R"(\bFROM\s+([A-Za-z0-9_$]+))", std::regex::icase);
-    std::vector<Query> out;
+    static const std::regex select_re(R"(^\s*(SELECT|WITH)\b)", std::regex::icase);
+    static const std::regex cte_re(R"((?:\bWITH(?:\s+RECURSIVE)?|,)\s+([A-Za-z_][A-Za-z0-9_$]*)\s*(?:\([^)]*\)\s*)?AS\s*\()",
+                                   std::regex::icase);
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().extension() == ".sql") files.push_back(e.path());
@@ -83,12 +119,17 @@ std::vector<Query> queries_of(const std::filesystem::path& dir)
         ss << in.rdbuf();
         for (const auto& st : split_statements(ss.str())) {
             if (!std::regex_search(st, select_re)) continue;
-            bool only_rdb = false;
-            bool other = false;
-            for (std::sregex_iterator it(st.begin(), st.end(), from_re), end; it != end; ++it) {
+            // Common table expressions built on rdb$database count as rdb$database.
+            std::set<std::string> allowed{"rdb$database"};
+            for (std::sregex_iterator it(st.begin(), st.end(), cte_re), end; it != end; ++it) {
                 std::string t = (*it)[1];
                 std::transform(t.begin(), t.end(), t.begin(), ::tolower);
-                if (t == "rdb$database") only_rdb = true;
+                allowed.insert(t);
+            }
+            bool only_rdb = false;
+            bool other = false;
+            for (const std::string& t : top_level_sources(st)) {
+                if (allowed.count(t)) only_rdb = true;
                 else other = true;
             }
             if (only_rdb && !other) out.push_back({f.filename().string(), st});
@@ -202,6 +243,40 @@ private:
     ITransaction* tra_ = nullptr;
 };
 
+// The SQL names a declaration script declares (legacy DECLARE EXTERNAL FUNCTION or CREATE FUNCTION).
+std::set<std::string> declared_names(const std::string& path)
+{
+    static const std::regex decl_re(R"(\b(?:DECLARE\s+EXTERNAL\s+FUNCTION|CREATE\s+(?:OR\s+ALTER\s+)?FUNCTION)\s+("[^"]+"|[A-Za-z0-9_$]+))",
+                                    std::regex::icase);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::set<std::string> names;
+    for (const auto& st : split_statements(ss.str())) {
+        std::smatch m;
+        if (!std::regex_search(st, m, decl_re)) continue;
+        std::string name = m[1];
+        if (name.front() == '"') name = name.substr(1, name.size() - 2);
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        names.insert(name);
+    }
+    return names;
+}
+
+bool calls(const std::string& sql, const std::string& name)
+{
+    std::string lower = sql;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
+        const bool starts = at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_');
+        std::size_t after = at + name.size();
+        if (after < lower.size() && lower[after] == '"') ++after;
+        while (after < lower.size() && std::isspace(static_cast<unsigned char>(lower[after]))) ++after;
+        if (starts && after < lower.size() && lower[after] == '(') return true;
+    }
+    return false;
+}
+
 // Queries whose every call makes a new UUID: their values must all differ, across all threads.
 bool makes_uuids(const std::string& sql)
 {
@@ -214,18 +289,27 @@ bool makes_uuids(const std::string& sql)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s DATABASE SCRIPT_DIR [threads] [rounds]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s DATABASE DECLARATIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]\n", argv[0]);
         return 2;
     }
     const std::string db = argv[1];
-    const int threads = argc > 3 ? std::atoi(argv[3]) : 16;
-    const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
-    const std::vector<Query> queries = queries_of(argv[2]);
+    const int threads = argc > 4 ? std::atoi(argv[4]) : 16;
+    const int rounds = argc > 5 ? std::atoi(argv[5]) : 3;
+    std::vector<Query> queries;
+    std::stringstream dirs(argv[3]);
+    for (std::string dir; std::getline(dirs, dir, ':');) queries = queries_of(dir, std::move(queries));
     if (queries.empty()) {
-        std::fprintf(stderr, "no queries found in %s\n", argv[2]);
+        std::fprintf(stderr, "no queries found in %s\n", argv[3]);
         return 2;
     }
+    std::vector<std::string> uncovered;
+    for (const auto& name : declared_names(argv[2])) {
+        bool found = false;
+        for (const auto& q : queries) found = found || calls(q.sql, name);
+        if (!found) uncovered.push_back(name);
+    }
+    for (const auto& name : uncovered) std::fprintf(stderr, "no query calls %s\n", name.c_str());
 
     std::vector<std::string> reference(queries.size());
     std::vector<bool> varies(queries.size());
@@ -243,13 +327,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // A query the server answers with an error (a result it refuses, such as an infinite double)
+    // must give the same error under load.
     std::size_t refused = 0;
-    for (std::size_t i = 0; i < queries.size(); ++i)
-        if (reference[i].rfind("ERROR:", 0) == 0) {
-            ++refused;
-            std::fprintf(stderr, "reference run refused a query of %s: %s\n%s\n", queries[i].file.c_str(),
-                         reference[i].c_str(), queries[i].sql.c_str());
-        }
+    for (const auto& r : reference) refused += r.rfind("ERROR:", 0) == 0;
 
     std::atomic<long> wrong{0}, failed{0}, calls{0};
     std::mutex uuid_mutex;
@@ -277,8 +358,16 @@ int main(int argc, char** argv)
                         }
                     }
                 }
+                // Each value of each row counts on its own.
                 std::lock_guard<std::mutex> lock(uuid_mutex);
-                for (auto& u : made) ++uuids[u];
+                for (const auto& rows : made) {
+                    std::size_t start = 0;
+                    for (std::size_t i = 0; i <= rows.size(); ++i)
+                        if (i == rows.size() || rows[i] == '|' || rows[i] == '\n') {
+                            if (i > start) ++uuids[rows.substr(start, i - start)];
+                            start = i + 1;
+                        }
+                }
             } catch (const std::exception& e) {
                 ++failed;
                 std::fprintf(stderr, "thread %d: %s\n", t, e.what());
@@ -290,8 +379,8 @@ int main(int argc, char** argv)
     for (const auto& [value, count] : uuids) repeated += count - 1;
 
     std::size_t variable = static_cast<std::size_t>(std::count(varies.begin(), varies.end(), true));
-    std::printf("%zu queries (%zu vary from call to call), %d threads x %d rounds: %ld calls, %ld wrong, %ld failed, "
+    std::printf("%zu queries (%zu vary from call to call, %zu answered with an error), %d threads x %d rounds: %ld calls, %ld wrong, %ld failed, "
                 "%zu UUID results with %ld repeated\n",
-                queries.size(), variable, threads, rounds, calls.load(), wrong.load(), failed.load(), uuids.size(), repeated);
-    return (wrong || failed || repeated || refused) ? 1 : 0;
+                queries.size(), variable, refused, threads, rounds, calls.load(), wrong.load(), failed.load(), uuids.size(), repeated);
+    return (wrong || failed || repeated || !uncovered.empty()) ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Declares the functions in a scratch embedded database and runs the load test against it.
-#   run.sh BUILD_DIR DECLARATIONS.sql LOAD_TEST_PROGRAM SCRIPT_DIR [threads] [rounds]
+#   run.sh BUILD_DIR DECLARATIONS.sql LOAD_TEST_PROGRAM SCRIPT_DIRS [threads] [rounds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 decl=$2 program=$3 scripts=$4
@@ -16,4 +16,4 @@ export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA TZ=${TZ:-UTC} LC_
     echo "COMMIT;"
 } > "$work/create.sql"
 isql-fb -q -b -i "$work/create.sql" > "$work/create.log" 2>&1 || { cat "$work/create.log"; exit 1; }
-"$program" "$work/load.fdb" "$scripts" "$@"
+"$program" "$work/load.fdb" "$decl" "$scripts" "$@"

@@ -27,8 +27,9 @@ trap 'rm -rf "$work"' EXIT
 } > "$work/head.sql"
 head_lines=$(wc -l < "$work/head.sql")
 cat "$work/head.sql" "$script" > "$work/all.sql"
-# A fixed zone and locale: some functions read the time zone or the environment's language.
-TZ=${TZ:-UTC} LC_ALL=${LC_ALL:-C.UTF-8} FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA \
+# A fixed zone and locale: some functions read the time zone or the environment's language. TMP
+# points into the scratch directory so that the UUID functions keep their state file there.
+TZ=${TZ:-UTC} LC_ALL=${LC_ALL:-C.UTF-8} TMP=$work FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA \
     isql-fb -q -i "$work/all.sql" > "$work/raw" 2>&1 || true
 awk -v file="$work/all.sql" -v head="$head_lines" -v name="$(basename "$script")" '
     {

@@ -49,11 +49,13 @@ TEST(Frame, TextBuilderNeverPassesTheLimit)
     EXPECT_EQ(text->back(), 'y');
 }
 
-TEST(Frame, UnreleasedBuilderFreesItsBlock)
+TEST(Frame, AbandonedBuilderObtainsNoResultBlock)
 {
-    // LeakSanitizer reports this block if the builder loses it.
+    // A result block cannot be given back inside the server, so a builder whose function returns
+    // NULL after all must not have taken one (LeakSanitizer would report it here).
     tarvo::TextBuilder b;
     b.append("never handed to the server");
+    EXPECT_EQ(b.view(), "never handed to the server");
 }
 
 TEST(Frame, GuardTurnsExceptionsIntoNull)

@@ -1,0 +1,220 @@
+// In-process cost of the construction, Easter, sub-day and date text functions, each including
+// the result block's allocation and release. addday and addmonth are set beside the Firebird
+// bundled fbudf module's functions of the same purpose (which move their argument in place and
+// allocate nothing), when that module is installed.
+#include "tarvo/calendar.h"
+#include "tarvo/frame.h"
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+extern "C" {
+ISC_TIMESTAMP* encodetimestamp(const int*, const int*, const int*, const int*, const int*, const int*);
+ISC_TIMESTAMP* addday(const ISC_TIMESTAMP*, const int*);
+ISC_TIMESTAMP* addmonth(const ISC_TIMESTAMP*, const int*);
+ISC_TIMESTAMP* incdatetime(const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*, const int*,
+                           const int*);
+ISC_TIMESTAMP* doubletodate(const double*);
+ISC_TIMESTAMP* utc2local(const ISC_TIMESTAMP*);
+ISC_TIMESTAMP* osterdatum(const int*);
+ISC_TIMESTAMP* fronleichnam(const int*);
+double* zeitdifferenz(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const char*);
+int* ageinminutes(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
+int* indminutesbetweenthr(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const ISC_TIME*, const int*, const ISC_TIME*,
+                          const int*);
+char* woyiso(const ISC_TIMESTAMP*);
+char* datetostr(const ISC_TIMESTAMP*, const char*);
+char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
+char* gformatd(const char*, const ISC_TIMESTAMP*);
+int* period2seconds(const char*);
+char* addperiod(const char*, const char*);
+ISC_TIME* strtotime(const char*);
+}
+
+namespace {
+
+ISC_TIMESTAMP at(int y, int m, int d, int h = 0, int mi = 0)
+{
+    std::tm f{};
+    f.tm_year = y - 1900;
+    f.tm_mon = m - 1;
+    f.tm_mday = d;
+    f.tm_hour = h;
+    f.tm_min = mi;
+    return tarvo::encode(f);
+}
+
+template <class T>
+void consume(T* block)
+{
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+void BM_EncodeTimestamp(benchmark::State& state)
+{
+    int y = 2010, mo = 2, d = 30, h = 10, mi = 20, s = 30;
+    for (auto _ : state) consume(encodetimestamp(&y, &mo, &d, &h, &mi, &s));
+}
+BENCHMARK(BM_EncodeTimestamp);
+
+void BM_AddDay(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 31, 12);
+    int n = 40;
+    for (auto _ : state) consume(addday(&t, &n));
+}
+BENCHMARK(BM_AddDay);
+
+void BM_AddMonth(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 31, 12);
+    int n = 1;
+    for (auto _ : state) consume(addmonth(&t, &n));
+}
+BENCHMARK(BM_AddMonth);
+
+// The bundled peer: ISC_TIMESTAMP* fn(ISC_TIMESTAMP* v, const ISC_LONG& n), moving v in place.
+using PeerMove = ISC_TIMESTAMP* (*)(ISC_TIMESTAMP*, const ISC_LONG&);
+PeerMove peer(const char* name)
+{
+    static void* module = dlopen("/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF/fbudf.so", RTLD_NOW | RTLD_LOCAL);
+    return module ? reinterpret_cast<PeerMove>(dlsym(module, name)) : nullptr;
+}
+
+void BM_PeerFbudfAddDay(benchmark::State& state)
+{
+    const PeerMove fn = peer("addDay");
+    if (!fn) {
+        state.SkipWithError("fbudf.so not installed");
+        return;
+    }
+    for (auto _ : state) {
+        ISC_TIMESTAMP t = at(2010, 1, 31, 12);
+        benchmark::DoNotOptimize(fn(&t, 40));
+    }
+}
+BENCHMARK(BM_PeerFbudfAddDay);
+
+void BM_PeerFbudfAddMonth(benchmark::State& state)
+{
+    const PeerMove fn = peer("addMonth");
+    if (!fn) {
+        state.SkipWithError("fbudf.so not installed");
+        return;
+    }
+    for (auto _ : state) {
+        ISC_TIMESTAMP t = at(2010, 1, 31, 12);
+        benchmark::DoNotOptimize(fn(&t, 1));
+    }
+}
+BENCHMARK(BM_PeerFbudfAddMonth);
+
+void BM_IncDateTime(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2008, 2, 29, 10);
+    int d = 1, mo = 13, y = 1, h = -10, mi = 5, s = 7;
+    for (auto _ : state) consume(incdatetime(&t, &d, &mo, &y, &h, &mi, &s));
+}
+BENCHMARK(BM_IncDateTime);
+
+void BM_DoubleToDate(benchmark::State& state)
+{
+    const double x = 55000.123456;
+    for (auto _ : state) consume(doubletodate(&x));
+}
+BENCHMARK(BM_DoubleToDate);
+
+void BM_Utc2Local(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 7, 1, 12);
+    for (auto _ : state) consume(utc2local(&t));
+}
+BENCHMARK(BM_Utc2Local);
+
+void BM_Osterdatum(benchmark::State& state)
+{
+    int y = 2010;
+    for (auto _ : state) consume(osterdatum(&y));
+}
+BENCHMARK(BM_Osterdatum);
+
+void BM_Fronleichnam(benchmark::State& state)
+{
+    int y = 2010;
+    for (auto _ : state) consume(fronleichnam(&y));
+}
+BENCHMARK(BM_Fronleichnam);
+
+void BM_Zeitdifferenz(benchmark::State& state)
+{
+    const ISC_TIMESTAMP a = at(2010, 1, 2, 6), b = at(2009, 3, 1);
+    for (auto _ : state) consume(zeitdifferenz(&a, &b, "h"));
+}
+BENCHMARK(BM_Zeitdifferenz);
+
+void BM_AgeInMinutes(benchmark::State& state)
+{
+    const ISC_TIMESTAMP a = at(2009, 3, 1), b = at(2010, 1, 2, 6);
+    for (auto _ : state) consume(ageinminutes(&a, &b));
+}
+BENCHMARK(BM_AgeInMinutes);
+
+void BM_IndMinutesBetweenThr(benchmark::State& state)
+{
+    const ISC_TIMESTAMP a = at(2010, 1, 4, 7), b = at(2010, 1, 5, 18);
+    const ISC_TIME start = 8 * 3600 * 10000, end = 17 * 3600 * 10000u;
+    const int on = 1;
+    for (auto _ : state) consume(indminutesbetweenthr(&a, &b, &start, &on, &end, &on));
+}
+BENCHMARK(BM_IndMinutesBetweenThr);
+
+void BM_WoyIso(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 3);
+    for (auto _ : state) consume(woyiso(&t));
+}
+BENCHMARK(BM_WoyIso);
+
+void BM_DateToStr(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 6, 9, 5);
+    for (auto _ : state) consume(datetostr(&t, "%A, %d. %B %Y %H:%M"));
+}
+BENCHMARK(BM_DateToStr);
+
+void BM_DateToStrLang(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 6, 9, 5);
+    for (auto _ : state) consume(datetostrlang(&t, "%A, %d. %B %Y (%a %b)", "de"));
+}
+BENCHMARK(BM_DateToStrLang);
+
+void BM_Gformatd(benchmark::State& state)
+{
+    const ISC_TIMESTAMP t = at(2010, 1, 6, 9, 5);
+    for (auto _ : state) consume(gformatd("dddd, d. mmmm yyyy hh:nn:ss", &t));
+}
+BENCHMARK(BM_Gformatd);
+
+void BM_Period2Seconds(benchmark::State& state)
+{
+    for (auto _ : state) consume(period2seconds("-12:23:59:01"));
+}
+BENCHMARK(BM_Period2Seconds);
+
+void BM_AddPeriod(benchmark::State& state)
+{
+    for (auto _ : state) consume(addperiod("23:00:00", "1:02:00:00"));
+}
+BENCHMARK(BM_AddPeriod);
+
+void BM_StrToTime(benchmark::State& state)
+{
+    for (auto _ : state) consume(strtotime("10:15:30 AM"));
+}
+BENCHMARK(BM_StrToTime);
+
+}  // namespace

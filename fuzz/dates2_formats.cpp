@@ -1,0 +1,37 @@
+// The date text functions under any format, picture, language code and timestamp: the texts stay
+// inside their limits and every result block is the server's to free.
+#include "fuzz_input.h"
+#include "tarvo/frame.h"
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" {
+char* datetostr(const ISC_TIMESTAMP*, const char*);
+char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
+char* gformatd(const char*, const ISC_TIMESTAMP*);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    tarvo_fuzz::Input in(data, size);
+    ISC_TIMESTAMP ts;
+    // Day numbers a little beyond the server's years 1 to 9999, any time of day.
+    ts.timestamp_date = static_cast<ISC_DATE>(in.number<std::uint32_t>() % 4000000) - 700000;
+    ts.timestamp_time = in.number<std::uint32_t>() % 864000000u;
+    const std::string format = in.text();
+    const std::string code = in.text();
+
+    char* plain = datetostr(&ts, format.c_str());
+    if (!plain || std::strlen(plain) > 254) std::abort();
+    std::free(plain);
+
+    char* lang = datetostrlang(&ts, format.c_str(), code.c_str());
+    if (!lang || std::strlen(lang) > 255) std::abort();
+    std::free(lang);
+
+    char* picture = gformatd(format.c_str(), &ts);
+    if (!picture || std::strlen(picture) > tarvo::kMaxText) std::abort();
+    std::free(picture);
+    return 0;
+}
