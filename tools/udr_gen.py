@@ -13,7 +13,9 @@ Reads every DECLARE EXTERNAL FUNCTION statement of the script and writes
            VARCHAR holds less than the CSTRING did), and where its output blob record goes.
 
 --prefix puts a prefix before every SQL name (the benchmarks declare both forms side by side in one
-database). Anything the adapter cannot carry stops the generator with the statement named, so the
+database). --max-arg-bytes N declares text arguments of at most N bytes: the server copies the whole
+declared size of a text argument on every call, so short declarations are much faster where the
+texts are short (longer ones are then refused with a truncation error). Anything the adapter cannot carry stops the generator with the statement named, so the
 build fails rather than a function silently missing from the UDR form.
 """
 
@@ -269,7 +271,16 @@ def parse_script(text):
     return decls
 
 
-def udr_sql(decls, module, prefix, source):
+def capped(sql, max_bytes):
+    """A VARCHAR(n) argument type cut down to at most max_bytes bytes (0: as it is)."""
+    m = re.fullmatch(r"VARCHAR\((\d+)\) CHARACTER SET (\w+)", sql)
+    if not max_bytes or not m:
+        return sql
+    chars = min(int(m.group(1)), max(1, max_bytes // BYTES_PER_CHAR[m.group(2)]))
+    return "VARCHAR(%d) CHARACTER SET %s" % (chars, m.group(2))
+
+
+def udr_sql(decls, module, prefix, source, max_arg_bytes=0):
     out = ["/* tarvo: the UDR form of every SQL function, made from %s at build time." % source,
            " *",
            " * Each function has the SQL name, argument types and result type of its legacy",
@@ -283,7 +294,7 @@ def udr_sql(decls, module, prefix, source):
         if prefix:
             name = ('"%s%s"' % (prefix.upper(), name[1:-1])) if name.startswith('"') else prefix + name
         inputs = [a for k, a in enumerate(d["args"], 1) if k != d["blob_param"]]
-        params = ", ".join("p%d %s" % (k, a["sql"]) for k, a in enumerate(inputs, 1))
+        params = ", ".join("p%d %s" % (k, capped(a["sql"], max_arg_bytes)) for k, a in enumerate(inputs, 1))
         out.append("CREATE OR ALTER FUNCTION %s (%s)" % (name, params))
         out.append("    RETURNS %s" % d["result"]["sql"])
         out.append("    EXTERNAL NAME '%s!%s' ENGINE UDR;" % (module, d["entry"]))
@@ -333,6 +344,10 @@ def main(argv):
     ap.add_argument("--table")
     ap.add_argument("--prefix", default="")
     ap.add_argument("--module", default="tarvo")
+    ap.add_argument("--max-arg-bytes", type=int, default=0,
+                    help="declare text arguments of at most this many bytes (the server copies a "
+                         "text argument's whole declared size on every call; longer texts are "
+                         "then refused with a truncation error)")
     opts = ap.parse_args(argv)
     with open(opts.script, encoding="utf-8") as f:
         text = f.read()
@@ -343,11 +358,11 @@ def main(argv):
         return 1
     source = "sql/tarvo.sql"
     if opts.sql:
-        write_if_changed(opts.sql, udr_sql(decls, opts.module, opts.prefix, source))
+        write_if_changed(opts.sql, udr_sql(decls, opts.module, opts.prefix, source, opts.max_arg_bytes))
     if opts.table:
         write_if_changed(opts.table, udr_table(decls, source))
     if not opts.sql and not opts.table:
-        sys.stdout.write(udr_sql(decls, opts.module, opts.prefix, source))
+        sys.stdout.write(udr_sql(decls, opts.module, opts.prefix, source, opts.max_arg_bytes))
     return 0
 
 

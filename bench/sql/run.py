@@ -97,6 +97,8 @@ def main(argv):
     ap.add_argument("--rows", type=int, default=1000000)
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--smoke", action="store_true")
+    ap.add_argument("--max-arg-bytes", type=int, default=0,
+                    help="declare the UDR form's text arguments this short (tools/udr_gen.py)")
     ap.add_argument("files", nargs="*")
     opts = ap.parse_args(argv)
     if opts.smoke:
@@ -109,7 +111,7 @@ def main(argv):
     decls = udr_gen.parse_script(legacy_sql)
     declared = {d["sql_name"] if d["sql_name"].startswith('"') else d["sql_name"].lower() for d in decls}
     declared = {k.strip('"') if k.startswith('"') else k for k in declared}
-    udr_sql = udr_gen.udr_sql(decls, "tarvo", PREFIX, "sql/tarvo.sql")
+    udr_sql = udr_gen.udr_sql(decls, "tarvo", PREFIX, "sql/tarvo.sql", opts.max_arg_bytes)
     bench = load_bench(files, declared)
     if not bench:
         print("no declared function in the bench files")
