@@ -1,0 +1,133 @@
+// Weekday names, month names and free date texts in UTF-8 through ICU's date formatter and its
+// locale data. The language is an ICU locale ID ("de", "fr_CA"); without one, ICU's default
+// locale speaks.
+#include "tarvo/calendar.h"
+#include "tarvo/utf8.h"
+
+#include <unicode/ucal.h>
+#include <unicode/udat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tarvo {
+namespace {
+
+// 15 October 1582, the first day of the Gregorian calendar, in ms since 1970. Before it ICU's
+// calendar counts Julian days; the server's dates are Gregorian all the way back.
+constexpr UDate kGregorianStart = -12219292800000.0;
+// A cut-over long before the server's first date (1 January of year 1).
+constexpr UDate kFarPast = -1.0e15;
+
+// Makes the formatter's calendar Gregorian for every date; calendars that are not Gregorian
+// (a locale may ask for another) keep their own rules.
+void make_proleptic(UDateFormat* fmt) noexcept
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UCalendar* cal = ucal_clone(udat_getCalendar(fmt), &err);
+    if (U_FAILURE(err) || !cal) return;
+    ucal_setGregorianChange(cal, kFarPast, &err);
+    if (U_SUCCESS(err)) udat_setCalendar(fmt, cal);
+    ucal_close(cal);
+}
+
+}  // namespace
+
+// The timestamp's calendar fields are read as local time of the server process (mktime) and
+// printed in ICU's default time zone, which follows the same setting, so the text shows the
+// timestamp's own weekday, day, month and time. Returns SQL NULL when the pattern is not UTF-8,
+// when the fields have no local-time instant, and when ICU cannot open a formatter or format
+// (an unknown pattern letter). The text has no length limit of its own.
+char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale) noexcept
+{
+    return guarded([&]() -> char* {
+        const auto pat = utf82uchar(pattern);
+        if (!pat) return nullptr;
+        std::tm fields = decode(*ts);
+        fields.tm_isdst = -1;   // summer or winter time as the zone has it on that day
+        fields.tm_wday = -1;    // stays -1 only when mktime fails
+        const std::time_t seconds = std::mktime(&fields);
+        if (fields.tm_wday == -1) return nullptr;
+
+        UErrorCode err = U_ZERO_ERROR;
+        std::unique_ptr<UDateFormat, decltype(&udat_close)> fmt(
+            udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, -1, pat->data(),
+                      static_cast<int32_t>(pat->size()), &err),
+            &udat_close);
+        if (U_FAILURE(err) || !fmt) return nullptr;
+        const UDate when = static_cast<double>(seconds) * 1000.0;
+        if (when < kGregorianStart) make_proleptic(fmt.get());
+
+        Units out(255, u'\0');
+        err = U_ZERO_ERROR;
+        int32_t n = udat_format(fmt.get(), when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR && n > 0) {
+            out.assign(static_cast<std::size_t>(n), u'\0');
+            err = U_ZERO_ERROR;
+            n = udat_format(fmt.get(), when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
+        }
+        if (U_FAILURE(err) || n < 0) return nullptr;
+        out.resize(std::min(static_cast<std::size_t>(n), out.size()));
+        return uchar2utf8_result(out);
+    });
+}
+
+}  // namespace tarvo
+
+extern "C" {
+
+TARVO_EXPORT char* u_dowshort(const ISC_TIMESTAMP* ts)
+{
+    if (!ts) return nullptr;
+    return tarvo::intern_u_format_date(ts, "EE", nullptr);
+}
+
+TARVO_EXPORT char* u_dowlong(const ISC_TIMESTAMP* ts)
+{
+    if (!ts) return nullptr;
+    return tarvo::intern_u_format_date(ts, "EEEE", nullptr);
+}
+
+TARVO_EXPORT char* u_monthshort(const ISC_TIMESTAMP* ts)
+{
+    if (!ts) return nullptr;
+    return tarvo::intern_u_format_date(ts, "MMM", nullptr);
+}
+
+TARVO_EXPORT char* u_monthlong(const ISC_TIMESTAMP* ts)
+{
+    if (!ts) return nullptr;
+    return tarvo::intern_u_format_date(ts, "MMMM", nullptr);
+}
+
+TARVO_EXPORT char* u_dowshortlang(const ISC_TIMESTAMP* ts, const char* locale)
+{
+    if (tarvo::any_null(ts, locale)) return nullptr;
+    return tarvo::intern_u_format_date(ts, "EE", locale);
+}
+
+TARVO_EXPORT char* u_dowlonglang(const ISC_TIMESTAMP* ts, const char* locale)
+{
+    if (tarvo::any_null(ts, locale)) return nullptr;
+    return tarvo::intern_u_format_date(ts, "EEEE", locale);
+}
+
+TARVO_EXPORT char* u_monthshortlang(const ISC_TIMESTAMP* ts, const char* locale)
+{
+    if (tarvo::any_null(ts, locale)) return nullptr;
+    return tarvo::intern_u_format_date(ts, "MMM", locale);
+}
+
+TARVO_EXPORT char* u_monthlonglang(const ISC_TIMESTAMP* ts, const char* locale)
+{
+    if (tarvo::any_null(ts, locale)) return nullptr;
+    return tarvo::intern_u_format_date(ts, "MMMM", locale);
+}
+
+TARVO_EXPORT char* u_date2strlang(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale)
+{
+    if (tarvo::any_null(ts, pattern, locale)) return nullptr;
+    return tarvo::intern_u_format_date(ts, pattern, locale);
+}
+
+}  // extern "C"
