@@ -12,7 +12,6 @@
 #include <array>
 #include <bitset>
 #include <memory>
-#include <utility>
 #include <vector>
 
 using tarvo::Units;
@@ -132,6 +131,11 @@ char* full_case(const char* s, FullCaseMap map)
         return tarvo::uchar2utf8_result(out);
     });
 }
+
+struct SymbolAt {
+    char16_t unit;
+    std::size_t pos;
+};
 
 char* strip(const char* s, const char* set, bool keep_members)
 {
@@ -265,17 +269,19 @@ TARVO_EXPORT char* u_convertsymbols(const char* s, const char* from, const char*
             for (char16_t& c : *u)
                 if (const UChar* hit = u_strchr(f->c_str(), c)) c = (*t)[static_cast<std::size_t>(hit - f->c_str())];
         } else {
-            // A sorted table of (unit, first position) for a long from.
-            std::vector<std::pair<char16_t, std::size_t>> table;
+            // A table of (unit, position) sorted by unit, then position, for a long from: the
+            // first entry of a unit is its first occurrence.
+            std::vector<SymbolAt> table;
             table.reserve(f->size());
             for (std::size_t k = 0; k < f->size(); ++k)
-                if (!U16_IS_SURROGATE((*f)[k])) table.emplace_back((*f)[k], k);
-            std::stable_sort(table.begin(), table.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
+                if (!U16_IS_SURROGATE((*f)[k])) table.push_back({(*f)[k], k});
+            std::sort(table.begin(), table.end(), [](const SymbolAt& a, const SymbolAt& b) {
+                return a.unit != b.unit ? a.unit < b.unit : a.pos < b.pos;
+            });
             for (char16_t& c : *u) {
                 const auto it = std::lower_bound(table.begin(), table.end(), c,
-                                                 [](const auto& e, char16_t v) { return e.first < v; });
-                if (it != table.end() && it->first == c) c = (*t)[it->second];
+                                                 [](const SymbolAt& e, char16_t v) { return e.unit < v; });
+                if (it != table.end() && it->unit == c) c = (*t)[it->pos];
             }
         }
         return tarvo::uchar2utf8_result(*u);
