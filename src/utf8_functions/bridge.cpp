@@ -90,14 +90,19 @@ void append_capped(Units& out, char16_t unit)
 
 void append_cycled(Units& out, UnitsView pad, long long count)
 {
-    if (pad.empty()) return;
-    while (count > 0 && out.size() < kMaxUnits) {
-        const std::size_t room = kMaxUnits - out.size();
-        std::size_t n = pad.size();
-        if (static_cast<unsigned long long>(count) < n) n = static_cast<std::size_t>(count);
-        if (n > room) n = room;
-        out.append(pad.substr(0, n));
-        count -= static_cast<long long>(n);
+    if (pad.empty() || count <= 0 || out.size() >= kMaxUnits) return;
+    const std::size_t room = kMaxUnits - out.size();
+    const std::size_t n = static_cast<unsigned long long>(count) < room ? static_cast<std::size_t>(count) : room;
+    const std::size_t base = out.size();
+    out.resize(base + n);
+    // One copy of the pad, then the filled part doubled: every copy starts at a multiple of the
+    // pad's length, so the repetition stays aligned.
+    std::size_t filled = pad.size() < n ? pad.size() : n;
+    pad.copy(out.data() + base, filled);
+    while (filled < n) {
+        const std::size_t chunk = filled < n - filled ? filled : n - filled;
+        std::char_traits<char16_t>::copy(out.data() + base + filled, out.data() + base, chunk);
+        filled += chunk;
     }
 }
 

@@ -219,7 +219,15 @@ TARVO_EXPORT char* u_propercase(const char* s)
     return with_units(s, [](Units& u) {
         bool word_start = true;
         for (char16_t& c : u) {
-            if (u_isalnum(c)) {
+            if (c < 0x80) {   // ASCII, the bulk of most texts, without a call into ICU
+                const bool upper = c >= u'A' && c <= u'Z', lower = c >= u'a' && c <= u'z';
+                if (upper || lower || (c >= u'0' && c <= u'9')) {
+                    if (word_start ? lower : upper) c ^= 0x20;
+                    word_start = false;
+                } else {
+                    word_start = true;
+                }
+            } else if (u_isalnum(c)) {
                 c = map_unit(c, word_start ? &u_toupper : &u_tolower);
                 word_start = false;
             } else {

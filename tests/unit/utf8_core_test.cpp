@@ -278,6 +278,18 @@ TEST(Utf8Core, Padding)
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
+TEST(Utf8Core, PaddingRepeatsThePadInStep)
+{
+    const std::string pad = "\xC3\xA4" "bcd\xE2\x82\xAC";   // five units of mixed widths
+    const char* const pad_units[] = {"\xC3\xA4", "b", "c", "d", "\xE2\x82\xAC"};
+    std::string expected;
+    for (int width = 1; width <= 23; ++width) {
+        expected += pad_units[(width - 1) % 5];
+        EXPECT_EQ(padright("", pad.c_str(), width), expected) << width;
+        EXPECT_EQ(padleft("", pad.c_str(), width), expected) << width;
+    }
+}
+
 TEST(Utf8Core, PaddingBeyondAResultIsCutWithoutRunningAway)
 {
     // A width near INT_MAX must neither allocate gigabytes nor write past the block.
