@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace tarvo {
 namespace {
@@ -31,23 +32,39 @@ void make_proleptic(UDateFormat* fmt) noexcept
     ucal_close(cal);
 }
 
+// The instant at which the timestamp's calendar fields (whole seconds) are the wall-clock time
+// of ICU's default time zone, which follows the server process's TZ setting, as the C library's
+// local time does. A Gregorian calendar all the way back: the server's dates are. Reading the
+// fields in the same zone that prints them makes the text show the timestamp's own weekday, day,
+// month and time, and keeps the process-wide time-zone state of the C library (mktime) out of
+// the call. A wall-clock time that the zone skips (the hour lost when summer time begins) is
+// read as the hour after it.
+std::optional<UDate> local_instant(const ISC_TIMESTAMP& ts) noexcept
+{
+    const std::tm f = decode(ts);
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<UCalendar, decltype(&ucal_close)> cal(ucal_open(nullptr, -1, "", UCAL_GREGORIAN, &err),
+                                                           &ucal_close);
+    if (U_FAILURE(err) || !cal) return std::nullopt;
+    ucal_setGregorianChange(cal.get(), kFarPast, &err);
+    ucal_clear(cal.get());
+    ucal_setDateTime(cal.get(), f.tm_year + 1900, f.tm_mon, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, &err);
+    const UDate when = ucal_getMillis(cal.get(), &err);
+    if (U_FAILURE(err)) return std::nullopt;
+    return when;
+}
+
 }  // namespace
 
-// The timestamp's calendar fields are read as local time of the server process (mktime) and
-// printed in ICU's default time zone, which follows the same setting, so the text shows the
-// timestamp's own weekday, day, month and time. Returns SQL NULL when the pattern is not UTF-8,
-// when the fields have no local-time instant, and when ICU cannot open a formatter or format
-// (an unknown pattern letter). The text has no length limit of its own.
+// Returns SQL NULL when the pattern is not UTF-8 and when ICU cannot open a formatter or format;
+// an unknown pattern letter prints nothing. The text has no length limit of its own.
 char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale) noexcept
 {
     return guarded([&]() -> char* {
         const auto pat = utf82uchar(pattern);
         if (!pat) return nullptr;
-        std::tm fields = decode(*ts);
-        fields.tm_isdst = -1;   // summer or winter time as the zone has it on that day
-        fields.tm_wday = -1;    // stays -1 only when mktime fails
-        const std::time_t seconds = std::mktime(&fields);
-        if (fields.tm_wday == -1) return nullptr;
+        const auto when = local_instant(*ts);
+        if (!when) return nullptr;
 
         UErrorCode err = U_ZERO_ERROR;
         std::unique_ptr<UDateFormat, decltype(&udat_close)> fmt(
@@ -55,16 +72,15 @@ char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const c
                       static_cast<int32_t>(pat->size()), &err),
             &udat_close);
         if (U_FAILURE(err) || !fmt) return nullptr;
-        const UDate when = static_cast<double>(seconds) * 1000.0;
-        if (when < kGregorianStart) make_proleptic(fmt.get());
+        if (*when < kGregorianStart) make_proleptic(fmt.get());
 
         Units out(255, u'\0');
         err = U_ZERO_ERROR;
-        int32_t n = udat_format(fmt.get(), when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
+        int32_t n = udat_format(fmt.get(), *when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
         if (err == U_BUFFER_OVERFLOW_ERROR && n > 0) {
             out.assign(static_cast<std::size_t>(n), u'\0');
             err = U_ZERO_ERROR;
-            n = udat_format(fmt.get(), when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
+            n = udat_format(fmt.get(), *when, out.data(), static_cast<int32_t>(out.size()), nullptr, &err);
         }
         if (U_FAILURE(err) || n < 0) return nullptr;
         out.resize(std::min(static_cast<std::size_t>(n), out.size()));

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 extern "C" {
 char* u_dowshort(const ISC_TIMESTAMP*);
@@ -136,21 +138,44 @@ TEST(Utf8Dates, DefaultLocaleAndTimeZoneFromTheEnvironment)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* const pattern = "yyyy-MM-dd HH:mm";
-    // A winter and a summer time, and one that lies on a different UTC day in most zones.
+    // A winter and a summer time, one that lies on a different UTC day in most zones, and one that
+    // Berlin skips (summer time begins at 02:00 that day: read as the hour after).
     struct Case { const char *tz, *lc_all, *expected; };
     const Case cases[] = {
-        {"UTC", "C", R"(\[2024-01-15 10:30\|Monday\]\[2024-07-15 23:30\|Monday\]\[2024-03-31 00:15\|Sunday\])"},
+        {"UTC", "C", R"(\[2024-01-15 10:30\|Monday\]\[2024-07-15 23:30\|Monday\]\[2024-03-31 00:15\|Sunday\]\[2024-03-31 02:30\|Sunday\])"},
         {"Europe/Berlin", "de_DE.UTF-8",
-         R"(\[2024-01-15 10:30\|Montag\]\[2024-07-15 23:30\|Montag\]\[2024-03-31 00:15\|Sonntag\])"},
+         R"(\[2024-01-15 10:30\|Montag\]\[2024-07-15 23:30\|Montag\]\[2024-03-31 00:15\|Sonntag\]\[2024-03-31 03:30\|Sonntag\])"},
         {"America/New_York", "fr_FR.UTF-8",
-         R"(\[2024-01-15 10:30\|lundi\]\[2024-07-15 23:30\|lundi\]\[2024-03-31 00:15\|dimanche\])"},
+         R"(\[2024-01-15 10:30\|lundi\]\[2024-07-15 23:30\|lundi\]\[2024-03-31 00:15\|dimanche\]\[2024-03-31 02:30\|dimanche\])"},
         {"Asia/Kolkata", "ru_RU.UTF-8",
          "\\[2024-01-15 10:30\\|\xD0\xBF\xD0\xBE\xD0\xBD\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA\\]"},
         {"Pacific/Kiritimati", "en_US.UTF-8",
-         R"(\[2024-01-15 10:30\|Monday\]\[2024-07-15 23:30\|Monday\]\[2024-03-31 00:15\|Sunday\])"},
+         R"(\[2024-01-15 10:30\|Monday\]\[2024-07-15 23:30\|Monday\]\[2024-03-31 00:15\|Sunday\]\[2024-03-31 02:30\|Sunday\])"},
     };
     for (const auto& c : cases)
-        EXPECT_EXIT(print_in_zone(c.tz, c.lc_all, pattern, {{2024, 1, 15, 10, 30}, {2024, 7, 15, 23, 30}, {2024, 3, 31, 0, 15}}),
+        EXPECT_EXIT(print_in_zone(c.tz, c.lc_all, pattern, {{2024, 1, 15, 10, 30}, {2024, 7, 15, 23, 30}, {2024, 3, 31, 0, 15}, {2024, 3, 31, 2, 30}}),
                     testing::ExitedWithCode(0), c.expected)
             << c.tz;
+}
+
+TEST(Utf8DatesConcurrent, FormattersInManyThreadsAgree)
+{
+    // Each call opens its own formatter; ICU's shared locale data is loaded on first use by
+    // whichever thread comes first.
+    const ISC_TIMESTAMP monday = Ts{2024, 1, 15, 10, 30}.isc();
+    const char* const locales[] = {"de", "fr", "en", "ru", "de_AT", "fr_CA", "it", "es"};
+    std::vector<std::string> expected;
+    for (const char* l : locales) expected.push_back(*format({2024, 1, 15, 10, 30}, "EEEE d MMMM yyyy HH:mm", l));
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(16, 0);
+    for (int t = 0; t < 16; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                const std::size_t k = static_cast<std::size_t>(t + i) % std::size(locales);
+                const auto got = take_text(u_date2strlang(&monday, "EEEE d MMMM yyyy HH:mm", locales[k]));
+                if (got != expected[k]) ++mismatches[static_cast<std::size_t>(t)];
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (int m : mismatches) EXPECT_EQ(m, 0);
 }
