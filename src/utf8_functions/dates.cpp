@@ -4,6 +4,8 @@
 #include "tarvo/calendar.h"
 #include "tarvo/utf8.h"
 
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 
@@ -41,17 +43,20 @@ void make_proleptic(UDateFormat* fmt) noexcept
 // read as the hour after it.
 std::optional<UDate> local_instant(const ISC_TIMESTAMP& ts) noexcept
 {
-    const std::tm f = decode(ts);
+    // The server's day numbers are Gregorian throughout; day 40587 is 1 January 1970.
+    constexpr double kUnixEpochDay = 40587.0;
+    const double wall = (static_cast<double>(ts.timestamp_date) - kUnixEpochDay) * U_MILLIS_PER_DAY +
+                        static_cast<double>(ts.timestamp_time / kTicksPerSecond) * U_MILLIS_PER_SECOND;
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    if (!zone) return std::nullopt;
+    int32_t raw = 0, dst = 0;
     UErrorCode err = U_ZERO_ERROR;
-    std::unique_ptr<UCalendar, decltype(&ucal_close)> cal(ucal_open(nullptr, -1, "", UCAL_GREGORIAN, &err),
-                                                           &ucal_close);
-    if (U_FAILURE(err) || !cal) return std::nullopt;
-    ucal_setGregorianChange(cal.get(), kFarPast, &err);
-    ucal_clear(cal.get());
-    ucal_setDateTime(cal.get(), f.tm_year + 1900, f.tm_mon, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, &err);
-    const UDate when = ucal_getMillis(cal.get(), &err);
+    if (const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone.get()))
+        basic->getOffsetFromLocal(wall, UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_LATTER, raw, dst, err);
+    else
+        zone->getOffset(wall, true, raw, dst, err);
     if (U_FAILURE(err)) return std::nullopt;
-    return when;
+    return wall - raw - dst;
 }
 
 }  // namespace
