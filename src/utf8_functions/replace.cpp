@@ -13,10 +13,10 @@ Units intern_u_replacestring(UnitsView src, UnitsView find, UnitsView repl, int 
 {
     Units out;
     if (find.empty()) return out;
-    // Worst case: every find_len units of src become repl.
-    std::size_t worst = src.size();
-    if (repl.size() > find.size()) worst += src.size() / find.size() * (repl.size() - find.size());
-    out.reserve(std::min(worst, limit));
+    // Room for the text as it is; the result grows as replacements lengthen it. Reserving for
+    // the worst case (every find_len units becoming repl) would ask for gigabytes when a long
+    // blob is searched for a rare short find with a long repl.
+    out.reserve(std::min(src.size(), limit));
     bool replaced = false;
     std::size_t i = 0;
     while (i < src.size() && out.size() < limit) {

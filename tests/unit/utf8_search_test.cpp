@@ -274,6 +274,17 @@ TEST(Utf8Replace, BlobReplaceString)
     for (std::size_t seg : out.written_segments()) EXPECT_LE(seg, 65535u);
 }
 
+TEST(Utf8Replace, BlobReplaceNeedsMemoryForTheResultOnly)
+{
+    // Were every one of the 400 000 units a hit, the result would have 800 billion units, more
+    // than any allocator gives; with no hit at all it is the blob text itself.
+    const std::string text(400000, 'a');
+    const std::string repl(2000000, 'b');
+    const std::string out = blobreplace(FakeBlob(text, 32000), "x", repl.c_str(), 1, 0);
+    EXPECT_EQ(out.size(), text.size());
+    EXPECT_TRUE(out == text);
+}
+
 TEST(Utf8Replace, BlobReplaceWritesAnEmptyBlobForNullOrIllFormedInput)
 {
     const int one = 1;
