@@ -1,4 +1,4 @@
-// Replacing a substring in UTF-8 texts and text blobs.
+// Replacing a substring in UTF-8 texts and text blobs, and searching a text blob.
 #include "tarvo/blob.h"
 #include "tarvo/utf8.h"
 
@@ -76,6 +76,19 @@ TARVO_EXPORT tarvo::Blob* u_blobreplacestring(tarvo::Blob* blob, const char* fin
     }
     tarvo::write_blob_bytes(result, tarvo::trim_trailing_space(text));
     return result;
+}
+
+TARVO_EXPORT int* u_blobsubstr(tarvo::Blob* blob, const char* pattern)
+{
+    if (tarvo::blob_is_null(blob) || !pattern) return nullptr;
+    return tarvo::guarded([&]() -> int* {
+        const auto u = tarvo::utf82uchar(tarvo::read_blob_text(blob));
+        const auto p = tarvo::utf82uchar(pattern);
+        if (!u || !p) return nullptr;
+        // The first occurrence (an empty pattern is found at 0), or -1.
+        const UChar* hit = u_strstr(u->c_str(), p->c_str());
+        return tarvo::int_result(hit ? static_cast<int>(hit - u->c_str()) : -1);
+    });
 }
 
 }  // extern "C"

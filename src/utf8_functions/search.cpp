@@ -1,7 +1,6 @@
-// UTF-8 search and comparison, words and line wrapping, case mapping, keeping and removing units,
+// UTF-8 search and comparison in texts, words and line wrapping, case mapping, keeping and removing units,
 // symbol translation and the Cyrillic-to-Latin transliteration. White space is ICU's u_isspace,
 // letters and digits ICU's u_isalnum, each asked of a single UTF-16 unit.
-#include "tarvo/blob.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
@@ -159,17 +158,6 @@ TARVO_EXPORT int* u_substr(const char* s, const char* pattern)
     return with_units(s, pattern, [](Units& u, Units& p) -> int* {
         const int pos = tarvo::find_first(u, p);
         return pos < 0 ? nullptr : tarvo::int_result(pos);
-    });
-}
-
-TARVO_EXPORT int* u_blobsubstr(tarvo::Blob* blob, const char* pattern)
-{
-    if (tarvo::blob_is_null(blob) || !pattern) return nullptr;
-    return tarvo::guarded([&]() -> int* {
-        const auto u = tarvo::utf82uchar(tarvo::read_blob_text(blob));
-        const auto p = tarvo::utf82uchar(pattern);
-        if (!u || !p) return nullptr;
-        return tarvo::int_result(tarvo::find_first(*u, *p));
     });
 }
 
