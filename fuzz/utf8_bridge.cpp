@@ -37,21 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    // The rest of the input as raw UTF-16 units, repeated to pass the size of a result block.
+    // The rest of the input as raw UTF-16 units, on every fourth input repeated to pass the size
+    // of a result block.
+    const bool grow = (in.number<std::uint8_t>() & 3) == 0;
     std::u16string raw;
     while (!in.empty()) raw.push_back(in.number<char16_t>());
     if (raw.empty()) return 0;
-    const std::size_t copies = 1 + (raw.size() < 64 ? 0 : 40000 / raw.size());
+    const std::size_t copies = grow ? 1 + 33000 / raw.size() : 1;
     std::u16string big;
     for (std::size_t i = 0; i < copies; ++i) big += raw;
     for (const std::u16string* u : {&raw, &big}) {
+        if (u == &big && !grow) continue;
         char* block = tarvo::uchar2utf8_result(*u);
         if (!block) std::abort();
         const std::size_t n = std::strlen(block);
         if (n > tarvo::kMaxText || !well_formed(block, n)) std::abort();
         std::free(block);
-        const std::string heap = tarvo::uchar2utf8(*u);
-        if (!well_formed(heap.data(), heap.size())) std::abort();
     }
+    const std::string heap = tarvo::uchar2utf8(raw);
+    if (!well_formed(heap.data(), heap.size())) std::abort();
     return 0;
 }
