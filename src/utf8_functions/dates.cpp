@@ -77,7 +77,8 @@ char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const c
                       static_cast<int32_t>(pat->size()), &err),
             &udat_close);
         if (U_FAILURE(err) || !fmt) return nullptr;
-        if (*when < kGregorianStart) make_proleptic(fmt.get());
+        // With a margin of two days: the zone's offset moves the printed day across the reform.
+        if (*when < kGregorianStart + 2 * U_MILLIS_PER_DAY) make_proleptic(fmt.get());
 
         Units out(255, u'\0');
         err = U_ZERO_ERROR;

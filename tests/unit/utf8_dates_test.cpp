@@ -149,11 +149,13 @@ TEST(Utf8Dates, DefaultLocaleAndTimeZoneFromTheEnvironment)
          R"(\[2024-01-15 10:30\|lundi\]\[2024-07-15 23:30\|lundi\]\[2024-03-31 00:15\|dimanche\]\[2024-03-31 02:30\|dimanche\])"},
         {"Asia/Kolkata", "ru_RU.UTF-8",
          "\\[2024-01-15 10:30\\|\xD0\xBF\xD0\xBE\xD0\xBD\xD0\xB5\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA\\]"},
+        {"America/Los_Angeles", "en_US.UTF-8", R"(\[1582-10-14 23:30\|Thursday\])"},   // UTC is already the 15th
         {"Pacific/Kiritimati", "en_US.UTF-8",
          R"(\[2024-01-15 10:30\|Monday\]\[2024-07-15 23:30\|Monday\]\[2024-03-31 00:15\|Sunday\]\[2024-03-31 02:30\|Sunday\])"},
     };
     for (const auto& c : cases)
-        EXPECT_EXIT(print_in_zone(c.tz, c.lc_all, pattern, {{2024, 1, 15, 10, 30}, {2024, 7, 15, 23, 30}, {2024, 3, 31, 0, 15}, {2024, 3, 31, 2, 30}}),
+        EXPECT_EXIT(print_in_zone(c.tz, c.lc_all, pattern, {{2024, 1, 15, 10, 30}, {2024, 7, 15, 23, 30}, {2024, 3, 31, 0, 15}, {2024, 3, 31, 2, 30},
+                                                          {1582, 10, 14, 23, 30}}),
                     testing::ExitedWithCode(0), c.expected)
             << c.tz;
 }
