@@ -12,8 +12,16 @@
  *    take UTF8.
  *  - Declared sizes hold the largest result each function can produce.
  *
- * Names the server refuses or shadows (declared SQL name -> entry point):
- *  (none so far)
+ * Names the server refuses or shadows (declared SQL name -> entry point). Quoted names are
+ * called with their quotes in dialect 3, e.g. "LEFT"('abc', 2):
+ *   reserved words: "SECOND" -> second, "MINUTE" -> minute, "HOUR" -> hour,
+ *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year, "LEFT" -> left,
+ *     "RIGHT" -> right, "UPPER" -> upper, "LOWER" -> lower, "CHARACTER" -> character;
+ *   declare as plain names but cannot be called: "WEEK" -> week, "SPACE" -> space;
+ *   would shadow a built-in function of every text: strreverse -> reverse,
+ *     strreplace -> replace;
+ *   pi keeps its name: it hides the built-in PI(), which gives the same value.
+ * Each family's section repeats its own part of this list.
  */
 
 /* ---- calendar core ---- */
