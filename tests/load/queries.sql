@@ -30,3 +30,7 @@ SELECT f_rand() AS r, intrandom(1, 1000000) AS i, doublerandom(0, 1) AS d FROM r
 WITH RECURSIVE n (i) AS (SELECT 1 FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 500)
 SELECT uuid1mac() AS a, uuid1rand() AS b, uuid4() AS c, uuid1maccompr() AS d, uuid1randcompr() AS e, uuid4compr() AS f
 FROM n;
+SELECT u_blobsubstr(CAST('Grüße, Привет' AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8), 'Привет') AS u_pos,
+       CAST(u_blobreplacestring(CAST('Grüße, Grüße' AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8), 'ü', 'ue', 1, 0)
+            AS BLOB SUB_TYPE TEXT CHARACTER SET UTF8) AS u_replaced
+FROM rdb$database;
