@@ -35,7 +35,7 @@ awk -v file="$work/all.sql" -v head="$head_lines" -v name="$(basename "$script")
     {
         n = split($0, w, " ")
         if (n == 6 && (w[1] == "After" || w[1] == "At") && w[2] == "line" && w[4] == "in" && w[5] == "file" && w[6] == file) {
-            if (w[3] > head) print w[1] " line " (w[3] - head) " in file " name
+            if (w[3] >= head) print w[1] " line " (w[3] - head) " in file " name
             else print w[1] " line " w[3] " of the declarations"
             next
         }
