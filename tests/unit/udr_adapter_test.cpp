@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <atomic>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -551,6 +553,41 @@ TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)
     EXPECT_THROW(Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs), Failure);
     EXPECT_EQ(blobs.finished, 1);
     EXPECT_FALSE(blobs.kept);
+}
+
+// One plan serves every attachment of the server: calls from many threads share it, and each
+// thread's result blocks come from the C heap only during its own call.
+int* probe_heap_state(const int* n)
+{
+    return tarvo::int_result(heap_now() * 1000 + (n ? *n : 0));
+}
+
+TEST(UdrAdapterConcurrent, ThreadsShareAPlanAndKeepTheirOwnHeapSwitch)
+{
+    const Routine r = routine("heap", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_heap_state), Result::Integer,
+                              {{Kind::Integer, true}});
+    Msg layout;
+    layout.add(SQL_LONG, 4);
+    layout.finish();
+    Msg out_layout = output(SQL_LONG, 4);
+    const Plan plan(r, layout.fields(), out_layout[0]);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 8; ++t) {
+        pool.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                Msg in;
+                in.add(SQL_LONG, 4);
+                in.finish();
+                in.put(0, t);
+                Msg out = output(SQL_LONG, 4);
+                plan.execute(in.data(), out.data(), nullptr);
+                if (out.get<int>(0) != 1000 + t || heap_now() != 0) ++wrong;
+            }
+        });
+    }
+    for (auto& th : pool) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // ---- the generated table
