@@ -1,19 +1,15 @@
 // In-process cost of the construction, Easter, sub-day and date text functions, each including
 // the result block's allocation and release. addday and addmonth are set beside the Firebird
-// bundled fbudf module's functions of the same purpose (which move their argument in place and
-// allocate nothing), when that module is installed.
+// bundled fbudf module's functions of the same purpose in peers_bench.cpp.
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 
 extern "C" {
 ISC_TIMESTAMP* encodetimestamp(const int*, const int*, const int*, const int*, const int*, const int*);
-ISC_TIMESTAMP* addday(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addmonth(const ISC_TIMESTAMP*, const int*);
 ISC_TIMESTAMP* incdatetime(const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*, const int*,
                            const int*);
 ISC_TIMESTAMP* doubletodate(const double*);
@@ -59,58 +55,6 @@ void BM_EncodeTimestamp(benchmark::State& state)
     for (auto _ : state) consume(encodetimestamp(&y, &mo, &d, &h, &mi, &s));
 }
 BENCHMARK(BM_EncodeTimestamp);
-
-void BM_AddDay(benchmark::State& state)
-{
-    const ISC_TIMESTAMP t = at(2010, 1, 31, 12);
-    int n = 40;
-    for (auto _ : state) consume(addday(&t, &n));
-}
-BENCHMARK(BM_AddDay);
-
-void BM_AddMonth(benchmark::State& state)
-{
-    const ISC_TIMESTAMP t = at(2010, 1, 31, 12);
-    int n = 1;
-    for (auto _ : state) consume(addmonth(&t, &n));
-}
-BENCHMARK(BM_AddMonth);
-
-// The bundled peer: ISC_TIMESTAMP* fn(ISC_TIMESTAMP* v, const ISC_LONG& n), moving v in place.
-using PeerMove = ISC_TIMESTAMP* (*)(ISC_TIMESTAMP*, const ISC_LONG&);
-PeerMove peer(const char* name)
-{
-    static void* module = dlopen("/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF/fbudf.so", RTLD_NOW | RTLD_LOCAL);
-    return module ? reinterpret_cast<PeerMove>(dlsym(module, name)) : nullptr;
-}
-
-void BM_PeerFbudfAddDay(benchmark::State& state)
-{
-    const PeerMove fn = peer("addDay");
-    if (!fn) {
-        state.SkipWithError("fbudf.so not installed");
-        return;
-    }
-    for (auto _ : state) {
-        ISC_TIMESTAMP t = at(2010, 1, 31, 12);
-        benchmark::DoNotOptimize(fn(&t, 40));
-    }
-}
-BENCHMARK(BM_PeerFbudfAddDay);
-
-void BM_PeerFbudfAddMonth(benchmark::State& state)
-{
-    const PeerMove fn = peer("addMonth");
-    if (!fn) {
-        state.SkipWithError("fbudf.so not installed");
-        return;
-    }
-    for (auto _ : state) {
-        ISC_TIMESTAMP t = at(2010, 1, 31, 12);
-        benchmark::DoNotOptimize(fn(&t, 1));
-    }
-}
-BENCHMARK(BM_PeerFbudfAddMonth);
 
 void BM_IncDateTime(benchmark::State& state)
 {

@@ -1,19 +1,15 @@
 // In-process cost of representative numeric calls, each including the result block's allocation
-// and release. Where Firebird's own ib_udf module offers the same operation it runs beside ours
-// as a reference point (it returns its double by value, so it pays no result block).
+// and release. The operations Firebird's own ib_udf module also offers are measured beside it in
+// peers_bench.cpp.
 #include <ibase.h>
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
 
 extern "C" {
-double* f_ln(const double*);
 double* sin_deg(const double*);
-double* f_rand();
 int* intrandom(const int*, const int*);
 int* modulo(const int*, const int*);
 double* fact(const int*);
@@ -38,59 +34,12 @@ void release(T* p)
     std::free(p);
 }
 
-void* peer_module()
-{
-    static void* handle = [] {
-        for (const char* path : {"/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF/ib_udf.so", "/usr/lib/firebird/3.0/UDF/ib_udf.so"})
-            if (void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL)) return h;
-        return static_cast<void*>(nullptr);
-    }();
-    return handle;
-}
-
-template <class F>
-F peer(const char* name)
-{
-    void* h = peer_module();
-    return h ? reinterpret_cast<F>(dlsym(h, name)) : nullptr;
-}
-
-void BM_Ln(benchmark::State& state)
-{
-    double x = 12.5;
-    for (auto _ : state) release(f_ln(&x));
-}
-BENCHMARK(BM_Ln);
-
-void BM_Ln_ib_udf(benchmark::State& state)
-{
-    auto fn = peer<double (*)(double*)>("IB_UDF_ln");
-    if (!fn) return state.SkipWithError("ib_udf.so not found");
-    double x = 12.5;
-    for (auto _ : state) benchmark::DoNotOptimize(fn(&x));
-}
-BENCHMARK(BM_Ln_ib_udf);
-
 void BM_SinDegrees(benchmark::State& state)
 {
     double x = 30;
     for (auto _ : state) release(sin_deg(&x));
 }
 BENCHMARK(BM_SinDegrees);
-
-void BM_Rand(benchmark::State& state)
-{
-    for (auto _ : state) release(f_rand());
-}
-BENCHMARK(BM_Rand);
-
-void BM_Rand_ib_udf(benchmark::State& state)
-{
-    auto fn = peer<double (*)()>("IB_UDF_rand");
-    if (!fn) return state.SkipWithError("ib_udf.so not found");
-    for (auto _ : state) benchmark::DoNotOptimize(fn());
-}
-BENCHMARK(BM_Rand_ib_udf);
 
 void BM_IntRandom(benchmark::State& state)
 {

@@ -1,11 +1,10 @@
 // In-process cost of single-byte text calls, each including its result block's allocation and
-// release. Firebird's bundled ib_udf module serves as a peer for the calls it also has (lower,
-// rtrim, lpad); those benchmarks are skipped when the module is not installed.
+// release. The calls that Firebird's bundled modules also offer are measured beside them in
+// peers_bench.cpp.
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
@@ -20,8 +19,6 @@ char* inttostr(const int*, const char*);
 char* floattostr(const double*, const char*);
 char* keyup(const char*, const int*);
 char* upper(const char*);
-char* lower(const char*);
-char* rtrim(const char*);
 char* linewrap(const char*, const int*, const int*);
 }
 
@@ -114,53 +111,5 @@ void BM_upper_32767(benchmark::State& state)
     run(state, [&] { return upper(big.c_str()); });
 }
 BENCHMARK(BM_upper_32767);
-
-// ---- the same work through Firebird's bundled ib_udf module
-
-void* ib_udf(const char* symbol)
-{
-    static void* module = dlopen("/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF/ib_udf.so", RTLD_NOW | RTLD_LOCAL);
-    return module ? dlsym(module, symbol) : nullptr;
-}
-
-const char kShort[] = "Hello World, This Is A Sample Text Of Some Length   ";
-
-void BM_lower_short(benchmark::State& state) { run(state, [] { return lower(kShort); }); }
-BENCHMARK(BM_lower_short);
-
-void BM_peer_ib_udf_lower_short(benchmark::State& state)
-{
-    auto* fn = reinterpret_cast<char* (*)(const char*)>(ib_udf("IB_UDF_lower"));
-    if (!fn) return state.SkipWithError("ib_udf.so not installed");
-    run(state, [&] { return fn(kShort); });
-}
-BENCHMARK(BM_peer_ib_udf_lower_short);
-
-void BM_rtrim_short(benchmark::State& state) { run(state, [] { return rtrim(kShort); }); }
-BENCHMARK(BM_rtrim_short);
-
-void BM_peer_ib_udf_rtrim_short(benchmark::State& state)
-{
-    auto* fn = reinterpret_cast<char* (*)(const char*)>(ib_udf("IB_UDF_rtrim"));
-    if (!fn) return state.SkipWithError("ib_udf.so not installed");
-    run(state, [&] { return fn(kShort); });
-}
-BENCHMARK(BM_peer_ib_udf_rtrim_short);
-
-void BM_padleft_200(benchmark::State& state)
-{
-    const int width = 200;
-    run(state, [&] { return padleft("42", "*", &width); });
-}
-BENCHMARK(BM_padleft_200);
-
-void BM_peer_ib_udf_lpad_200(benchmark::State& state)
-{
-    auto* fn = reinterpret_cast<char* (*)(const char*, const ISC_LONG*, const char*)>(ib_udf("IB_UDF_lpad"));
-    if (!fn) return state.SkipWithError("ib_udf.so not installed");
-    const ISC_LONG width = 200;
-    run(state, [&] { return fn("42", &width, "*"); });
-}
-BENCHMARK(BM_peer_ib_udf_lpad_200);
 
 }  // namespace
