@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,83 @@ char* full_case(const char* s, FullCaseMap map)
     });
 }
 
+// The common case of texts whose characters all lie in U+0000-U+00FF (ASCII and the Latin-1
+// letters), mapped straight from UTF-8 to UTF-8 in the result block without the round trip through
+// UTF-16. Each of these characters maps on its own in the root locale (no mapping among them looks
+// at its neighbours), so the table, filled once from ICU's own full mapping of each character,
+// gives exactly what mapping the whole text gives ('ß' upper is 'SS', 'ÿ' upper is U+0178).
+struct MappedChar {
+    char bytes[7];
+    unsigned char size;
+};
+struct Latin1CaseTables {
+    std::array<MappedChar, 256> upper, lower;
+};
+
+std::array<MappedChar, 256> latin1_table(FullCaseMap map) noexcept
+{
+    std::array<MappedChar, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const UChar in[1] = {static_cast<UChar>(c)};
+        UChar out[8];
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t n = map(out, 8, in, 1, "", &err);
+        int32_t bytes = 0;
+        if (U_SUCCESS(err) && n > 0 && n <= 8)
+            u_strToUTF8(t[c].bytes, static_cast<int32_t>(sizeof t[c].bytes), &bytes, out, n, &err);
+        // A character ICU could not map here (never expected) is left to the general path.
+        t[c].size = U_SUCCESS(err) && bytes > 0 && bytes <= static_cast<int32_t>(sizeof t[c].bytes)
+                        ? static_cast<unsigned char>(bytes)
+                        : 0;
+    }
+    return t;
+}
+
+const Latin1CaseTables& latin1_case_tables() noexcept
+{
+    static const Latin1CaseTables tables{latin1_table(&u_strToUpper), latin1_table(&u_strToLower)};
+    return tables;
+}
+
+// The mapped text in a result block, or nullptr when s has a character beyond U+00FF, is not
+// well-formed UTF-8 or maps to more than a result block holds: the general path then decides, so
+// every answer stays exactly what it has always been.
+char* latin1_case(const char* s, const std::array<MappedChar, 256>& map) noexcept
+{
+    std::size_t need = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    for (const unsigned char* q = p; *q; ++q) {
+        unsigned c = *q;
+        if (c >= 0x80) {
+            if ((c != 0xC2 && c != 0xC3) || (q[1] & 0xC0) != 0x80) return nullptr;
+            c = ((c & 0x1F) << 6) | (q[1] & 0x3F);
+            ++q;
+        }
+        if (!map[c].size) return nullptr;
+        need += map[c].size;
+        if (need > tarvo::kMaxText) return nullptr;
+    }
+    auto* block = static_cast<char*>(tarvo::result_block());
+    if (!block) return nullptr;
+    char* out = block;
+    for (const unsigned char* q = p; *q; ++q) {
+        unsigned c = *q;
+        if (c >= 0x80) {
+            c = ((c & 0x1F) << 6) | (q[1] & 0x3F);
+            ++q;
+        }
+        const MappedChar& m = map[c];
+        if (m.size == 1) {
+            *out++ = m.bytes[0];
+        } else {
+            std::memcpy(out, m.bytes, m.size);
+            out += m.size;
+        }
+    }
+    *out = '\0';
+    return block;
+}
+
 struct SymbolAt {
     char16_t unit;
     std::size_t pos;
@@ -229,12 +307,14 @@ TARVO_EXPORT char* u_propercase(const char* s)
 TARVO_EXPORT char* u_upper(const char* s)
 {
     if (!s) return nullptr;
+    if (char* r = latin1_case(s, latin1_case_tables().upper)) return r;
     return full_case(s, &u_strToUpper);
 }
 
 TARVO_EXPORT char* u_lower(const char* s)
 {
     if (!s) return nullptr;
+    if (char* r = latin1_case(s, latin1_case_tables().lower)) return r;
     return full_case(s, &u_strToLower);
 }
 
