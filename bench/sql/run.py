@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Per-row cost of tarvo functions in SQL: legacy external function, UDR function, built-in.
+"""Per-row cost of tarvo functions in SQL: legacy external function, UDR function, the bundled
+UDF modules' function of the same purpose, built-in.
 
-    bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--smoke] [FILE.sql ...]
+    bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--smoke] [--markdown] [FILE.sql ...]
 
 Creates a scratch embedded database in which every function is declared twice (sql/tarvo.sql as
-it stands, and the UDR declarations with the prefix UDR_), fills the table bench_rows with N rows
-(default 1 000 000), and times each statement of the bench files (default bench/sql/*.sql) with
-isql's SET STATS, taking the fastest of K runs (default 3), legacy, UDR and built-in in turn. Prints
-one line per function: microseconds per row for each form, gross and net of the plain scan
-(SELECT COUNT(id)), and how many times faster UDR is than legacy.
+it stands, and the UDR declarations with the prefix UDR_), together with the functions of
+Firebird's bundled ib_udf and fbudf modules (bench/sql/peers.sql, names IB_... and FB_...), fills
+the table bench_rows with N rows (default 1 000 000), and times each statement of the bench files
+(default bench/sql/*.sql but peers.sql) with isql's SET STATS, taking the fastest of K runs
+(default 3), legacy, UDR, peer and built-in in turn. Prints one line per function: microseconds
+per row for each form, gross and net of the plain scan (SELECT COUNT(id)), and how many times
+faster UDR is than legacy; then the cheapest legacy call net of the scan, the engine's fixed cost
+of a legacy call. --markdown prints the same as a Markdown table.
+
+The engine runs in a private root of its own in which UDF modules may come from the build
+directory and from the server's UDF directory (fb_config --udfdir), where the peers live.
 
 --smoke runs a few hundred rows once and checks only that both forms answer alike (scripts/test.sh).
 """
@@ -17,6 +24,7 @@ import argparse
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,10 +35,14 @@ import udr_gen  # noqa: E402
 
 PREFIX = "UDR_"
 CALL = re.compile(r'@("?)([A-Za-z_][A-Za-z0-9_$]*)("?)\s*\(')
+PEER_CALL = re.compile(r'\b(?:IB|FB)_[A-Z0-9_]+\s*\(', re.I)
+PEERS = os.path.join(top, "bench", "sql", "peers.sql")
 
 
 def load_bench(files, declared):
-    """[(label, legacy_sql, udr_sql, builtin_sql or None)] for the declared functions."""
+    """[(label, legacy_sql, udr_sql, builtin_sql or None, peer_sql or None)] for the declared
+    functions: a statement without @ after one with @ is the peer's when it calls a function of
+    peers.sql (IB_..., FB_...), else the built-in equivalent."""
     out = []
     for path in files:
         text = open(path, encoding="utf-8").read()
@@ -52,10 +64,12 @@ def load_bench(files, declared):
                 legacy = CALL.sub(lambda m: "%s%s%s(" % (m.group(1), m.group(2), m.group(3)), line)
                 udr = CALL.sub(lambda m: ('"%s%s"(' % (PREFIX, m.group(2))) if m.group(1)
                                else "%s%s(" % (PREFIX, m.group(2)), line)
-                last = [label or names[0], legacy, udr, None]
+                last = [label or names[0], legacy, udr, None, None]
                 out.append(last)
-            elif last is not None and last[3] is None:
-                last[3] = line
+            elif last is not None:
+                slot = 4 if PEER_CALL.search(line) else 3
+                if last[slot] is None:
+                    last[slot] = line
     return out
 
 
@@ -83,6 +97,33 @@ COMMIT;
 """ % rows
 
 
+def bench_root(root, build, work):
+    """A copy of the private root below work in which UDF modules may also come from the
+    server's UDF directory, so that the bundled modules run beside tarvo."""
+    udfdir = subprocess.run(["fb_config", "--udfdir"], check=True, stdout=subprocess.PIPE,
+                            text=True).stdout.strip()
+    mine = os.path.join(work, "fbroot")
+    os.mkdir(mine)
+    for entry in os.listdir(root):
+        src, dst = os.path.join(root, entry), os.path.join(mine, entry)
+        if entry == "lock":
+            os.mkdir(dst)
+        elif entry == "firebird.conf":
+            conf = open(src, encoding="utf-8").read()
+            conf, n = re.subn(r"^UdfAccess = Restrict .*$", "UdfAccess = Restrict %s;%s" % (build, udfdir),
+                              conf, flags=re.M)
+            if n != 1:
+                raise RuntimeError("no UdfAccess line in %s" % src)
+            open(dst, "w", encoding="utf-8").write(conf)
+        elif os.path.islink(src):
+            os.symlink(os.readlink(src), dst)
+        elif os.path.isdir(src):
+            shutil.copytree(src, dst)   # the character-set module must be a real file
+        else:
+            shutil.copy(src, dst)
+    return mine
+
+
 def run_isql(root, script, cache_pages):
     env = dict(os.environ, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
                TZ=os.environ.get("TZ", "UTC"), LC_ALL=os.environ.get("LC_ALL", "C.UTF-8"))
@@ -97,16 +138,18 @@ def main(argv):
     ap.add_argument("--rows", type=int, default=1000000)
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--smoke", action="store_true")
+    ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--max-arg-bytes", type=int, default=0,
                     help="declare the UDR form's text arguments this short (tools/udr_gen.py)")
     ap.add_argument("files", nargs="*")
     opts = ap.parse_args(argv)
     if opts.smoke:
         opts.rows, opts.repeat = 500, 1
-    files = opts.files or sorted(glob.glob(os.path.join(top, "bench", "sql", "*.sql")))
+    files = opts.files or sorted(f for f in glob.glob(os.path.join(top, "bench", "sql", "*.sql"))
+                                 if os.path.abspath(f) != PEERS)
     build = os.path.abspath(opts.build)
-    root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), build], check=True,
-                          stdout=subprocess.PIPE, text=True).stdout.strip()
+    shared_root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), build], check=True,
+                                 stdout=subprocess.PIPE, text=True).stdout.strip()
     legacy_sql = open(os.path.join(top, "sql", "tarvo.sql"), encoding="utf-8").read()
     decls = udr_gen.parse_script(legacy_sql)
     declared = {d["sql_name"] if d["sql_name"].startswith('"') else d["sql_name"].lower() for d in decls}
@@ -118,11 +161,13 @@ def main(argv):
         return 1
 
     with tempfile.TemporaryDirectory() as work:
+        root = bench_root(shared_root, build, work)
         db = os.path.join(work, "bench.fdb")
         setup = os.path.join(work, "setup.sql")
         with open(setup, "w", encoding="utf-8") as f:
             f.write("SET NAMES UTF8;\nCREATE DATABASE '%s' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n" % db)
-            f.write(legacy_sql + "\nCOMMIT;\n" + udr_sql + "\nCOMMIT;\n" + fill_sql(opts.rows))
+            f.write(legacy_sql + "\nCOMMIT;\n" + udr_sql + "\nCOMMIT;\n")
+            f.write(open(PEERS, encoding="utf-8").read() + "\nCOMMIT;\n" + fill_sql(opts.rows))
         out = run_isql(root, setup, 2048)
         if "Statement failed" in out:
             print(out)
@@ -130,8 +175,10 @@ def main(argv):
 
         # One session, every statement K times in turn: scan, legacy, UDR, built-in.
         queries = [("scan", "SELECT COUNT(id) FROM bench_rows;")]
-        for label, legacy, udr, builtin in bench:
+        for label, legacy, udr, builtin, peer in bench:
             queries += [(label + "|legacy", legacy), (label + "|udr", udr)]
+            if peer:
+                queries.append((label + "|peer", peer))
             if builtin:
                 queries.append((label + "|builtin", builtin))
         timing = os.path.join(work, "timing.sql")
@@ -159,7 +206,7 @@ def main(argv):
             answer[name] = counts[k]
 
     status = 0
-    for label, _, _, _ in bench:
+    for label, _, _, _, _ in bench:
         if answer[label + "|legacy"] != answer[label + "|udr"]:
             print("DIFFERENT ANSWERS: %s: legacy %s, UDR %s" % (label, answer[label + "|legacy"],
                                                                   answer[label + "|udr"]))
@@ -172,15 +219,27 @@ def main(argv):
     rows = opts.rows
     scan = best["scan"]
     us = lambda t: t * 1e6 / rows
+    net = lambda t: us(max(t - scan, 0))
+    cell = lambda t: ("%.2f (%.2f)" % (us(t), net(t))) if t is not None else "-"
     print("%d rows, fastest of %d runs; microseconds per row (net of the plain scan of %.3f us/row)"
           % (rows, opts.repeat, us(scan)))
-    print("%-34s %15s %15s %15s %9s" % ("function", "legacy", "UDR", "built-in", "UDR gain"))
-    for label, _, _, builtin in bench:
+    heads = ("function", "legacy", "UDR", "bundled module", "built-in", "UDR gain")
+    if opts.markdown:
+        print("\n| " + " | ".join(heads) + " |\n|---|---:|---:|---:|---:|---:|")
+    else:
+        print("%-34s %15s %15s %15s %15s %9s" % heads)
+    for label, _, _, builtin, peer in bench:
         leg, udr = best[label + "|legacy"], best[label + "|udr"]
-        bi = best.get(label + "|builtin")
-        cell = lambda t: "%6.2f (%6.2f)" % (us(t), us(max(t - scan, 0)))
+        bi, pe = best.get(label + "|builtin"), best.get(label + "|peer")
         gain = (leg - scan) / (udr - scan) if udr > scan else float("inf")
-        print("%-34s %15s %15s %15s %8.1fx" % (label[:34], cell(leg), cell(udr), cell(bi) if bi else "-", gain))
+        cells = (cell(leg), cell(udr), cell(pe), cell(bi), "%.1fx" % gain)
+        if opts.markdown:
+            print("| %s | %s |" % (label, " | ".join(cells)))
+        else:
+            print("%-34s %15s %15s %15s %15s %9s" % ((label[:34],) + cells))
+    cheapest = min(bench, key=lambda b: best[b[0] + "|legacy"])[0]
+    print("\nfixed cost of a legacy call (the cheapest, %s, net of the scan): %.2f us"
+          % (cheapest, net(best[cheapest + "|legacy"])))
     return status
 
 
