@@ -4,9 +4,13 @@
 #include "tarvo/utf8.h"
 
 #include <unicode/ustdio.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 
 using tarvo::Units;
 using tarvo::UnitsView;
@@ -38,10 +42,19 @@ auto with_units(const char* s, F&& body, int max = -1)
 
 extern "C" {
 
+// ICU counts the units without writing them (a conversion into no buffer), with the same check of
+// the UTF-8 as every other conversion, so the count needs neither the heap nor a copy.
 TARVO_EXPORT int* u_stringlength(const char* s)
 {
     if (!s) return nullptr;
-    return with_units(s, [](Units& u) { return tarvo::int_result(static_cast<int>(u.size())); });
+    const std::size_t bytes = std::strlen(s);
+    if (bytes > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    int32_t length = -1;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, &length, s, static_cast<int32_t>(bytes), &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) err = U_ZERO_ERROR;
+    if (U_FAILURE(err) || length < 0) return nullptr;   // ill-formed UTF-8
+    return tarvo::int_result(static_cast<int>(length));
 }
 
 TARVO_EXPORT int* u_ord(const char* s)
