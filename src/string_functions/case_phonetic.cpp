@@ -5,7 +5,9 @@
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 using tarvo::ByteMap;
 using tarvo::text_of;
@@ -112,12 +114,52 @@ constexpr std::array<KeyBytes, 256> key_map = [] {
     return t;
 }();
 
+// True when the ASCII half of map is the plain ASCII case change of the letters first..last (every
+// other ASCII byte unchanged), so that eight ASCII bytes at a time can be mapped by arithmetic.
+bool ascii_half_shifts(const ByteMap& map, unsigned char first, unsigned char last) noexcept
+{
+    for (unsigned c = 0; c < 0x80; ++c) {
+        const unsigned expected = c >= first && c <= last ? (c ^ 0x20u) : c;
+        if (map[c] != expected) return false;
+    }
+    return true;
+}
+
+// Maps s into out through map; runs of eight ASCII bytes change the case of the letters first..last
+// in one step: a byte below 0x80 plus (0x80 - first) reaches 0x80 exactly when it is at least
+// first, and no sum carries into its neighbour.
+void map_case_bytes(const ByteMap& map, std::string_view s, char* out, unsigned char first, unsigned char last) noexcept
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & highs) {
+            tarvo::map_bytes(map, s.substr(i, 8), out + i);
+            continue;
+        }
+        const std::uint64_t from_first = (w + (0x80u - first) * ones) & highs;
+        const std::uint64_t beyond_last = (w + (0x80u - last - 1u) * ones) & highs;
+        w ^= (from_first & ~beyond_last) >> 2;   // 0x80 >> 2 is the case bit 0x20
+        std::memcpy(out + i, &w, 8);
+    }
+    tarvo::map_bytes(map, s.substr(i), out + i);
+}
+
 char* map_text(const ByteMap& map, const char* s) noexcept
 {
+    static const bool lower_shifts = ascii_half_shifts(tarvo::StringLoTab, 'A', 'Z');
+    static const bool upper_shifts = ascii_half_shifts(tarvo::StringUpTab, 'a', 'z');
     const std::string_view text = text_of(s).substr(0, tarvo::kMaxText);
     auto* block = static_cast<char*>(tarvo::result_block());
     if (!block) return nullptr;
-    tarvo::map_bytes(map, text, block);
+    if (&map == &tarvo::StringLoTab && lower_shifts)
+        map_case_bytes(map, text, block, 'A', 'Z');
+    else if (&map == &tarvo::StringUpTab && upper_shifts)
+        map_case_bytes(map, text, block, 'a', 'z');
+    else
+        tarvo::map_bytes(map, text, block);
     block[text.size()] = '\0';
     return block;
 }
