@@ -97,11 +97,17 @@ COMMIT;
 """ % rows
 
 
-def bench_root(root, build, work):
+def server_udf_dir():
+    try:
+        return subprocess.run(["fb_config", "--udfdir"], check=True, stdout=subprocess.PIPE,
+                              text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return ""
+
+
+def bench_root(root, build, work, udfdir):
     """A copy of the private root below work in which UDF modules may also come from the
     server's UDF directory, so that the bundled modules run beside tarvo."""
-    udfdir = subprocess.run(["fb_config", "--udfdir"], check=True, stdout=subprocess.PIPE,
-                            text=True).stdout.strip()
     mine = os.path.join(work, "fbroot")
     os.mkdir(mine)
     for entry in os.listdir(root):
@@ -156,18 +162,26 @@ def main(argv):
     declared = {k.strip('"') if k.startswith('"') else k for k in declared}
     udr_sql = udr_gen.udr_sql(decls, "tarvo", PREFIX, "sql/tarvo.sql", opts.max_arg_bytes)
     bench = load_bench(files, declared)
+    udfdir = server_udf_dir()
+    peers = bool(udfdir) and all(os.path.exists(os.path.join(udfdir, m)) for m in ("ib_udf.so", "fbudf.so"))
+    if not peers:
+        print("note: ib_udf.so or fbudf.so not found in the server's UDF directory; bundled modules not measured")
+        for b in bench:
+            b[4] = None
     if not bench:
         print("no declared function in the bench files")
         return 1
 
     with tempfile.TemporaryDirectory() as work:
-        root = bench_root(shared_root, build, work)
+        root = bench_root(shared_root, build, work, udfdir) if peers else shared_root
         db = os.path.join(work, "bench.fdb")
         setup = os.path.join(work, "setup.sql")
         with open(setup, "w", encoding="utf-8") as f:
             f.write("SET NAMES UTF8;\nCREATE DATABASE '%s' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n" % db)
             f.write(legacy_sql + "\nCOMMIT;\n" + udr_sql + "\nCOMMIT;\n")
-            f.write(open(PEERS, encoding="utf-8").read() + "\nCOMMIT;\n" + fill_sql(opts.rows))
+            if peers:
+                f.write(open(PEERS, encoding="utf-8").read() + "\nCOMMIT;\n")
+            f.write(fill_sql(opts.rows))
         out = run_isql(root, setup, 2048)
         if "Statement failed" in out:
             print(out)
