@@ -22,7 +22,7 @@ fi
 # The UDR engine loads EXTERNAL NAME 'tarvo!...' as libtarvo.so from the path of its configuration
 # in plugins.conf: a real plugins.conf here points it at the build's udr directory. Brought up to
 # date in place, with an atomic rename, also in a root made by an older version of this script.
-if [ -L "$root/plugins.conf" ] || ! grep -q "path = $build/udr\$" "$root/plugins.conf"; then
+if [ -L "$root/plugins.conf" ] || ! grep -qs "path = $build/udr\$" "$root/plugins.conf"; then
     conf=$root/.plugins.conf.$$
     {
         echo 'Plugin = UDR {'

@@ -38,8 +38,10 @@ inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 // block (it never reached the server).
 class ByteWriter {
 public:
+    // The block comes from the server's allocator, which has no release of its own for us: every
+    // path through a function that makes a writer must end in release(). (In the tests, where the
+    // allocator is malloc, LeakSanitizer reports a writer that was dropped.)
     ByteWriter() noexcept : buf_(static_cast<char*>(result_block())) {}
-    ~ByteWriter() { std::free(buf_); }
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
