@@ -40,7 +40,10 @@ ISC_LONG info_value(const unsigned char* buf, unsigned size, unsigned char item)
 // point has returned.
 class ServerBlobs final : public BlobHost {
 public:
-    explicit ServerBlobs(IExternalContext* context) : context_(context)
+    // attachment: the function's own reference to its attachment, fetched on first use and kept by
+    // the function (the server makes one function object per attachment).
+    ServerBlobs(IExternalContext* context, IAttachment*& attachment)
+        : context_(context), attachment_(attachment)
     {
         handles_.reserve(kMaxArgs);   // records point at their handles: no reallocation
     }
@@ -49,7 +52,6 @@ public:
     {
         release_all();
         if (transaction_) transaction_->release();
-        if (attachment_) attachment_->release();
         if (status_) status_->dispose();
     }
 
@@ -131,11 +133,13 @@ private:
 
     void connect()
     {
-        if (attachment_) return;
+        if (transaction_) return;
         CheckStatusWrapper st(status());
-        attachment_ = context_->getAttachment(&st);
-        raise_if(st);
-        transaction_ = context_->getTransaction(&st);
+        if (!attachment_) {
+            attachment_ = context_->getAttachment(&st);
+            raise_if(st);
+        }
+        transaction_ = context_->getTransaction(&st);   // the call's own transaction, every call
         raise_if(st);
     }
 
@@ -187,7 +191,7 @@ private:
 
     IExternalContext* context_;
     IStatus* status_ = nullptr;
-    IAttachment* attachment_ = nullptr;
+    IAttachment*& attachment_;
     ITransaction* transaction_ = nullptr;
     std::vector<Handle> handles_;
     Handle output_;
@@ -224,6 +228,10 @@ struct Released {
 class Function final : public IExternalFunctionImpl<Function, ThrowStatusWrapper> {
 public:
     explicit Function(Plan plan) : plan_(std::move(plan)) {}
+    ~Function() override
+    {
+        if (attachment_) attachment_->release();
+    }
 
     void dispose() override { delete this; }
 
@@ -241,7 +249,7 @@ public:
     {
         try {
             if (plan_.uses_blobs()) {
-                ServerBlobs blobs(context);
+                ServerBlobs blobs(context, attachment_);
                 plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), &blobs);
             } else {
                 plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), nullptr);
@@ -257,6 +265,7 @@ public:
 
 private:
     Plan plan_;
+    IAttachment* attachment_ = nullptr;   // for the blob calls; one function object per attachment
 };
 
 class Factory final : public IUdrFunctionFactoryImpl<Factory, ThrowStatusWrapper> {
