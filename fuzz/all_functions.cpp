@@ -372,6 +372,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // A blob result may legitimately be the blob's length times a text's (every byte replaced by
+    // a long text); those are what the caller asked for, and their size says nothing about the
+    // function. Texts are cut so that such a result stays within 64 MB.
+    if (e.result == Result::Blob) {
+        std::size_t blob_bytes = 0;
+        for (const InBlob& b : c.blobs) blob_bytes += b.bytes.size();
+        constexpr std::size_t kMaxProduct = std::size_t{64} << 20;
+        if (blob_bytes > 0)
+            for (std::string& t : c.texts)
+                if (t.size() > kMaxProduct / blob_bytes) t.resize(kMaxProduct / blob_bytes);   // stays in place
+    }
+
     if (e.result == Result::IntegerByValue) {
         (void)call<int>(e.entry, e.arg_count, c.args);
         return 0;
