@@ -4,11 +4,13 @@
 #      embedded Firebird server;
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the concurrent tests under ThreadSanitizer;
-#   4. each libFuzzer harness for a short budget (TARVO_FUZZ_SECONDS, default 10 seconds).
+#   4. each libFuzzer harness for a short budget (TARVO_FUZZ_SECONDS, default 10 seconds); the
+#      harness over every entry point longer (TARVO_FUZZ_ALL_SECONDS, default 60 seconds).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${TARVO_FUZZ_SECONDS:-10}
+fuzz_all_seconds=${TARVO_FUZZ_ALL_SECONDS:-60}
 
 step() { printf '\n==== %s\n' "$*"; }
 
@@ -37,14 +39,18 @@ step "concurrent tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$top/build-tsan/tests/tarvo_unit_tests" --gtest_filter='*Concurrent*' --gtest_brief=1
 
-step "fuzzing, ${fuzz_seconds}s per harness"
+step "fuzzing, ${fuzz_seconds}s per harness (all_functions ${fuzz_all_seconds}s)"
 for harness in "$top"/build-fuzz/fuzz/fuzz_*; do
     [ -x "$harness" ] || continue
     name=$(basename "$harness")
     corpus=$top/build-fuzz/corpus/$name
     mkdir -p "$corpus"
-    echo "-- $name"
-    "$harness" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+    seconds=$fuzz_seconds
+    [ "$name" = fuzz_all_functions ] && seconds=$fuzz_all_seconds
+    seeds=()
+    [ -d "$top/fuzz/corpus/${name#fuzz_}" ] && seeds=("$top/fuzz/corpus/${name#fuzz_}")
+    echo "-- $name (${seconds}s)"
+    "$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
 done
 
 step "release build: unit, declaration and SQL tests"

@@ -286,13 +286,46 @@ extern "C" TARVO_EXPORT ISC_TIMESTAMP* utc2local(const ISC_TIMESTAMP* ts)
     return from_calendar_time(t, true);
 }
 
+namespace {
+// The zone's offset east of UTC at instant t.
+bool offset_at(std::time_t t, long& offset) noexcept
+{
+    std::tm out{};
+    if (!localtime_r(&t, &out)) return false;
+    offset = out.tm_gmtoff;
+    return true;
+}
+
+// The instant whose local wall-clock fields are f. In the hour that repeats when summer time ends
+// the fields name two instants, and in the hour skipped when it begins they name none; mktime
+// settles both by a guess it keeps from its earlier calls (one for the whole process, shared by
+// every thread), so its answer would depend on what was converted before. Here the offset in
+// force before the change decides, every time: the first of the two instants of a repeated hour,
+// and a skipped time read with the offset it would have had. No zone changes its offset twice
+// within two days, so the offsets a day either side of the fields are the only candidates.
+bool local_instant(std::tm f, std::time_t& t) noexcept
+{
+    f.tm_isdst = 0;
+    const std::time_t wall = timegm(&f);   // the fields read as UTC
+    long before = 0, after = 0;
+    if (!offset_at(wall - 86400, before) || !offset_at(wall + 86400, after)) return false;
+    for (const long offset : {before, after}) {
+        long actual = 0;
+        if (offset_at(wall - offset, actual) && actual == offset) {
+            t = wall - offset;
+            return true;
+        }
+    }
+    t = wall - before;
+    return true;
+}
+}  // namespace
+
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* local2utc(const ISC_TIMESTAMP* ts)
 {
     if (!ts) return nullptr;
-    std::tm f = tarvo::decode(*ts);
-    // Local fields: the C library decides whether summer time was in force at that moment.
-    f.tm_isdst = -1;
-    const std::time_t t = std::mktime(&f);
+    std::time_t t;
+    if (!local_instant(tarvo::decode(*ts), t)) return nullptr;
     return from_calendar_time(t, false);
 }
 

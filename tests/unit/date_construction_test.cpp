@@ -462,6 +462,28 @@ TEST(DateTimeZones, BerlinYearSweep)
     EXPECT_EQ(out, "0");
 }
 
+// In the hour that repeats when summer time ends the local fields name two instants, and in the
+// hour skipped when it begins they name none. The answer must not depend on what was converted
+// before (by this thread or any other): the offset in force before the change decides.
+TEST(DateTimeZones, RepeatedAndSkippedHoursIgnoreEarlierCalls)
+{
+    const std::string out = in_child({{"TZ", std::string("Europe/Berlin")}}, [] {
+        std::ostringstream os;
+        const Ts primers[] = {{2010, 1, 15, 12}, {2010, 7, 1, 12}, {2010, 10, 31, 3, 30}, {2010, 10, 31, 1, 30}};
+        for (const Ts& p : primers) {
+            const ISC_TIMESTAMP primer = p.isc();
+            const ISC_TIMESTAMP repeated = Ts{2010, 10, 31, 2, 30}.isc(), skipped = Ts{2010, 3, 28, 2, 30}.isc();
+            (void)take_ts(local2utc(&primer));
+            os << *take_ts(local2utc(&repeated)) << '|';
+            (void)take_ts(local2utc(&primer));
+            os << *take_ts(local2utc(&skipped)) << ';';
+        }
+        return os.str();
+    });
+    EXPECT_EQ(out, "2010-10-31 0:30:0|2010-3-28 1:30:0;2010-10-31 0:30:0|2010-3-28 1:30:0;"
+                   "2010-10-31 0:30:0|2010-3-28 1:30:0;2010-10-31 0:30:0|2010-3-28 1:30:0;");
+}
+
 TEST(DateTimeZones, ConcurrentConversionsAgree)
 {
     // Each call works on its own broken-down time: threads converting different moments at once
