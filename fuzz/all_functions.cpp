@@ -343,6 +343,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (mkdtemp(dir)) {
         setenv("TMP", dir, 1);
         unsetenv("TEMP");
+        std::atexit([] {
+            const std::string state = std::string(dir) + "/uuid.state";
+            unlink(state.c_str());
+            rmdir(dir);
+        });
     }
     if (const char* only = std::getenv("TARVO_FUZZ_ONLY")) {
         for (std::size_t k = 0; k < tarvo_fuzz::kEntryCount; ++k)
