@@ -2,6 +2,7 @@
 // call including its result block as the server pays for it.
 #include "tarvo/md5.h"
 #include "tarvo/uuid.h"
+#include "tarvo/uuid_functions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,6 @@
 
 extern "C" {
 char* encryptmd5(const char*);
-char* uuid1rand();
-char* uuid1mac();
-char* uuid4();
-char* uuid1randcompr();
-char* compressuuid(const char*);
 int* gtin13check(const char*);
 }
 

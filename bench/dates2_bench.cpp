@@ -3,6 +3,7 @@
 // bundled fbudf module's functions of the same purpose in peers_bench.cpp.
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
+#include "tarvo/date_texts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,13 +21,6 @@ double* zeitdifferenz(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const char*);
 int* ageinminutes(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
 int* indminutesbetweenthr(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const ISC_TIME*, const int*, const ISC_TIME*,
                           const int*);
-char* woyiso(const ISC_TIMESTAMP*);
-char* datetostr(const ISC_TIMESTAMP*, const char*);
-char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
-char* gformatd(const char*, const ISC_TIMESTAMP*);
-int* period2seconds(const char*);
-char* addperiod(const char*, const char*);
-ISC_TIME* strtotime(const char*);
 }
 
 namespace {

@@ -14,6 +14,9 @@
 // Outside the server, ib_util_malloc is the C heap, so every result here is released with free().
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
+#include "tarvo/uuid_functions.h"
+#include "tarvo/search_functions.h"
+#include "tarvo/date_texts.h"
 
 #include <ibase.h>
 
@@ -49,10 +52,7 @@ int* dayofmonth(const ISC_TIMESTAMP*);
 char* u_upper(const char*);
 int* u_stringlength(const char*);
 char* encryptmd5(const char*);
-char* uuid4();
 int* gtin13check(const char*);
-char* datetostr(const ISC_TIMESTAMP*, const char*);
-char* replacestring(const char*, const char*, const char*, const int*, const int*);
 double* zahlrunden(const double*, const int*);
 }
 

@@ -3,6 +3,8 @@
 #include "tarvo/blob.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
+#include "tarvo/blob_functions.h"
+#include "tarvo/search_functions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +13,6 @@
 #include <cstring>
 #include <string>
 
-extern "C" {
-char* replacestring(const char*, const char*, const char*, const int*, const int*);
-char* intern_blobaspchar(const tarvo::Blob*, int);
-char* blobaspchar(const tarvo::Blob*);
-int* b_strpos(const char*, const tarvo::Blob*);
-int* b_textpos(const char*, const tarvo::Blob*);
-}
 
 namespace {
 

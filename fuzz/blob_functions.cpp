@@ -3,6 +3,7 @@
 // 65535 bytes, and text results never pass 32767.
 #include "fuzz_input.h"
 #include "tarvo/blob.h"
+#include "tarvo/blob_functions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,28 +12,6 @@
 
 using tarvo::Blob;
 
-extern "C" {
-char* intern_blobaspchar(const Blob*, int);
-int* blobsize(const Blob*);
-char* blobaspchar(const Blob*);
-int* b_strpos(const char*, const Blob*);
-int* b_textpos(const char*, const Blob*);
-int* blobsubstr(const Blob*, const char*);
-int* b_strcmp(const Blob*, const Blob*);
-int* blobcompare(const Blob*, const Blob*);
-int* blobwordcount(const Blob*);
-int* bloblinecount(const Blob*);
-char* blobline(const Blob*, const int*);
-char* blobleft(const Blob*, const int*);
-char* blobright(const Blob*, const int*);
-char* blobmid(const Blob*, const int*, const int*);
-char* r_blobmid(const Blob*, const int*, const int*);
-char* excelblob(const Blob*);
-Blob* strblob(const char*, Blob*);
-Blob* blobcat(const Blob*, const Blob*, Blob*);
-Blob* blobcatstr(const Blob*, const char*, Blob*);
-Blob* blobreplacestring(const Blob*, const char*, const char*, const int*, const int*, Blob*);
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // under any bytes: no crash, no read past the text, results of the promised shape.
 #include "fuzz_input.h"
 #include "tarvo/uuid.h"
+#include "tarvo/uuid_functions.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +19,6 @@ char* code39(const char*);
 char* code39check(const char*);
 char* upstn(const char*);
 char* encryptmd5(const char*);
-char* compressuuid(const char*);
-char* expanduuidcompr(const char*);
-char* uuidversion(const char*);
-char* uuid1macmac(const char*);
-char* uuid1maccomprmac(const char*);
-ISC_TIMESTAMP* uuid1timestamp(const char*);
-ISC_TIMESTAMP* uuid1comprtimestamp(const char*);
 char* aif(const char*, const char*, const char*, const char*, const char*);
 }
 

@@ -2,15 +2,11 @@
 // inside their limits and every result block is the server's to free.
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
+#include "tarvo/date_texts.h"
 
 #include <cstdlib>
 #include <cstring>
 
-extern "C" {
-char* datetostr(const ISC_TIMESTAMP*, const char*);
-char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
-char* gformatd(const char*, const ISC_TIMESTAMP*);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

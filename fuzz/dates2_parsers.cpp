@@ -3,18 +3,12 @@
 // always gives a valid time of day.
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
+#include "tarvo/date_texts.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-extern "C" {
-char* seconds2period(const int*);
-int* period2seconds(const char*);
-char* addperiod(const char*, const char*);
-char* subperiod(const char*, const char*);
-ISC_TIME* strtotime(const char*);
-}
 
 namespace {
 bool reads(const char* text, int& s)

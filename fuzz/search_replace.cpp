@@ -4,21 +4,12 @@
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
+#include "tarvo/search_functions.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-extern "C" {
-int* strpos(const char*, const char*);
-int* stringcount(const char*, const char*);
-char* strrm(const char*, const int*);
-char* strstuff(const char*, const int*, const int*, const char*);
-char* replace(const char*, const char*, const char*);
-char* replacestring(const char*, const char*, const char*, const int*, const int*);
-char* convertsymbols(const char*, const char*, const char*);
-char* excelstring(const char*);
-}
 
 namespace {
 

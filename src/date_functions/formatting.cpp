@@ -3,6 +3,7 @@
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
+#include "tarvo/date_texts.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "tarvo/uuid.h"
 
 #include "tarvo/calendar.h"
+#include "tarvo/uuid_functions.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include "support.h"
 #include "tarvo/languages.h"
 #include "tarvo/latin1.h"
+#include "tarvo/date_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@
 using namespace tarvo_test;
 namespace chr = std::chrono;
 
-extern "C" {
-int* kalenderwoche(const ISC_TIMESTAMP*);
-char* woyiso(const ISC_TIMESTAMP*);
-char* woy(const ISC_TIMESTAMP*);
-char* datetostr(const ISC_TIMESTAMP*, const char*);
-char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
-char* gformatd(const char*, const ISC_TIMESTAMP*);
-char* seconds2period(const int*);
-int* period2seconds(const char*);
-char* addperiod(const char*, const char*);
-char* subperiod(const char*, const char*);
-ISC_TIME* strtotime(const char*);
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // sequence and state file for the process) and the ICU date names (locale data loaded on first
 // use). Run under ThreadSanitizer, a data race in any of them, or between them, is reported.
 #include "support.h"
+#include "tarvo/uuid_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ double* f_rand();
 int* getrandom(const int*);
 int* intrandom(const int*, const int*);
 double* doublerandom(const int*, const int*);
-char* uuid1mac();
-char* uuid1rand();
-char* uuid4();
-char* uuid1maccompr();
-char* uuid1randcompr();
-char* uuid4compr();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "support.h"
 #include "tarvo/latin1.h"
 #include "tarvo/replace.h"
+#include "tarvo/search_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@
 
 using namespace tarvo_test;
 
-extern "C" {
-int* strpos(const char*, const char*);
-int* strsub(const char*, const char*);
-int* strsubnull(const char*, const char*);
-int* substr(const char*, const char*);
-int* substrnull(const char*, const char*);
-int* stringcount(const char*, const char*);
-int* r_stringcount(const char*, const char*);
-int* equalstring(const char*, const char*);
-int* r_strcmp(const char*, const char*);
-char* strrm(const char*, const int*);
-char* strstuff(const char*, const int*, const int*, const char*);
-char* replace(const char*, const char*, const char*);
-char* replacestring(const char*, const char*, const char*, const int*, const int*);
-char* convertsymbols(const char*, const char*, const char*);
-char* excelstring(const char*);
-}
 
 namespace {
 

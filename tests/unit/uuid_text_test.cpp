@@ -2,6 +2,7 @@
 // hardware address and the creation time read out of a UUID, and the making functions.
 #include "support.h"
 #include "tarvo/uuid.h"
+#include "tarvo/uuid_functions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" {
-char* uuid1mac();
-char* uuid1rand();
-char* uuid4();
-char* uuid1maccompr();
-char* uuid1randcompr();
-char* uuid4compr();
-char* compressuuid(const char*);
-char* expanduuidcompr(const char*);
-char* uuidversion(const char*);
-char* uuid1macmac(const char*);
-char* uuid1maccomprmac(const char*);
-ISC_TIMESTAMP* uuid1timestamp(const char*);
-ISC_TIMESTAMP* uuid1comprtimestamp(const char*);
-}
 
 namespace {
 
