@@ -148,7 +148,7 @@ grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$denied" 
 declare_says legacy "done: granted 563" --form legacy --grant TARVO_APP
 declare_says legacy "nothing to change" --form legacy --grant tarvo_app
 [ "$(function_forms legacy)" = "563 1 1" ] || fail "legacy.fdb holds $(function_forms legacy)"
-step "SQL tests over TCP, legacy form"
+step "SQL tests over TCP, legacy form, as TARVO_APP (and as SYSDBA those that make tables)"
 run_sql_tests legacy legacy
 
 # ---- the UDR form in a database of its own, EXECUTE granted to a role
@@ -168,6 +168,7 @@ for db in legacy:TARVO_APP udr:TARVO_CALLER; do
         "${db#*:}" | sql "$(dsn "${db%%:*}")" || fail "the clients' table in ${db%%:*}"
 done
 as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
+declare_says udr "done: granted 563" --grant TARVO_APP   # --grant alone, to a user beside the role
 
 # ---- switching a database that uses the functions from a view, a procedure and a trigger
 step "switching forms in place: legacy -> UDR -> legacy"
@@ -184,7 +185,7 @@ declare_says switch "done: switched 563" --form udr
 [ "$(function_forms switch)" = "563 0 0" ] || fail "switch.fdb holds $(function_forms switch)"
 declare_says switch "nothing to change" --form udr --grant TARVO_APP   # the grants stayed
 check_dependents udr
-step "SQL tests over TCP in the switched database"
+step "SQL tests over TCP in the switched database, UDR form"
 run_sql_tests switch udr
 # Back: a routine cannot become a legacy declaration while anything uses it. declare.sh refuses,
 # names what uses them and changes nothing; without the dependents it switches back and gives the

@@ -31,5 +31,5 @@ for script in "$@"; do
         head -n 60 "$dir/diff"
     fi
 done
-echo "sql over TCP ($form): $passed passed, $failed failed"
+echo "sql: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
