@@ -124,14 +124,17 @@ TEST(Utf8Bridge, UnpairedSurrogatesBecomeReplacementCharacters)
 
 TEST(Utf8Bridge, ResultBlockCutsAtACharacterBoundary)
 {
-    // Units of 1, 2, 3 and 4 (a pair) UTF-8 bytes; each text is longer than a result can hold.
+    // Units of 1, 2, 3 and 4 (a pair) UTF-8 bytes; each text is longer than a CSTRING(8191)
+    // CHARACTER SET UTF8 result carries (32764 bytes, four for each declared character).
     struct Case { std::string unit; std::size_t expected_bytes; };
     const Case cases[] = {
-        {"a", 32767},
-        {"\xC3\xA4", 32766},
-        {"\xE2\x82\xAC", 32766},
+        {"a", 32764},
+        {"\xC3\xA4", 32764},
+        {"\xE2\x82\xAC", 32763},
         {kFace, 32764},
-        {std::string("a") + "\xC3\xA4", 32767},
+        {std::string("a") + "\xC3\xA4", 32764},
+        {std::string("ab") + kFace, 32762},   // 5460 times "ab" and the face, then "ab"
+        {std::string("abc") + kFace, 32763},
     };
     for (const auto& c : cases) {
         const auto u = tarvo::utf82uchar(repeat(c.unit, 40000));
@@ -295,11 +298,11 @@ TEST(Utf8Core, PaddingBeyondAResultIsCutWithoutRunningAway)
     // A width near INT_MAX must neither allocate gigabytes nor write past the block.
     const auto right_side = padright("x", "\xC3\xA4", INT_MAX);
     ASSERT_TRUE(right_side);
-    EXPECT_EQ(right_side->size(), 1 + 2 * 16383u);
+    EXPECT_EQ(right_side->size(), 1 + 2 * 16381u);
     EXPECT_EQ(right_side->substr(0, 3), "x\xC3\xA4");
     const auto left_side = padleft("x", "ab", INT_MAX);
     ASSERT_TRUE(left_side);
-    EXPECT_EQ(left_side->size(), 32767u);
+    EXPECT_EQ(left_side->size(), 32764u);
     EXPECT_EQ(left_side->find('x'), std::string::npos);   // the text itself lies beyond the cut
     const auto centre = padcenter("x", kFace, INT_MAX);
     ASSERT_TRUE(centre);

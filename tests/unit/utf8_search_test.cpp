@@ -159,7 +159,7 @@ TEST(Utf8Case, UpperCaseOfALongTextIsCutToTheResult)
     for (int i = 0; i < 20000; ++i) text += "\xC3\x9F";   // ß: 2 bytes, SS: 2 bytes
     const auto upper = take_text(u_upper(text.c_str()));
     ASSERT_TRUE(upper);
-    EXPECT_EQ(upper->size(), 32767u);
+    EXPECT_EQ(upper->size(), 32764u);
     EXPECT_EQ(upper->find_first_not_of('S'), std::string::npos);
 }
 
@@ -252,7 +252,7 @@ TEST(Utf8Replace, LongReplacementsAreCutToTheResult)
     const std::string repl(8000, 'b');
     const auto out = replace(text.c_str(), "a", repl.c_str(), 1, 0);
     ASSERT_TRUE(out);
-    EXPECT_EQ(*out, std::string(32767, 'b'));
+    EXPECT_EQ(*out, std::string(32764, 'b'));
     const auto units = tarvo::intern_u_replacestring(u"xax", u"a", u"\u00E4\u00E4", 1, 0, 3);
     EXPECT_EQ(units, u"x\u00E4\u00E4");
 }
