@@ -2,17 +2,12 @@
 // call including its result block as the server pays for it.
 #include "tarvo/md5.h"
 #include "tarvo/uuid.h"
-#include "tarvo/uuid_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-char* encryptmd5(const char*);
-int* gtin13check(const char*);
-}
 
 namespace {
 

@@ -4,18 +4,11 @@
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 #include "tarvo/rounding.h"
+#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-extern "C" {
-int* dtime(const ISC_TIMESTAMP*);
-char* cmonthlonglang(const ISC_TIMESTAMP*, const char*);
-char* cdowshortlang(const ISC_TIMESTAMP*, const char*);
-double* zahlrunden(const double*, const int*);
-double* roundtoeven(const double*, const int*);
-}
 
 namespace {
 

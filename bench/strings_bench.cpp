@@ -3,24 +3,12 @@
 // peers_bench.cpp.
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
+#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-char* soundex(const char*);
-char* gsoundex(const char*);
-char* propercase(const char*);
-char* wordnum(const char*, const int*, const char*, const int*);
-char* padleft(const char*, const char*, const int*);
-char* inttostr(const int*, const char*);
-char* floattostr(const double*, const char*);
-char* keyup(const char*, const int*);
-char* upper(const char*);
-char* linewrap(const char*, const int*, const int*);
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 // inside their limits and every result block is the server's to free.
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // always gives a valid time of day.
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

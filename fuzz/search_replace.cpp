@@ -4,7 +4,7 @@
 #include "fuzz_input.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

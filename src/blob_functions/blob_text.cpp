@@ -8,7 +8,7 @@
 #include "tarvo/case_tables.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 #include <cstdlib>

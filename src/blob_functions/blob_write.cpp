@@ -7,7 +7,7 @@
 #include "tarvo/blob.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <string>
 #include <string_view>

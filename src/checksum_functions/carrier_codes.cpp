@@ -2,6 +2,7 @@
 // characters, one check digit). Characters the code does not allow are dropped, and the check is
 // computed over what is kept.
 #include "tarvo/frame.h"
+#include "tarvo/entry_points.h"
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 // and compute the check digit of those. A complete number that still carries its check digit
 // therefore gives the same data digits as the number without it.
 #include "tarvo/frame.h"
+#include "tarvo/entry_points.h"
 
 #include <cstddef>
 #include <string>

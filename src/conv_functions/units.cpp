@@ -2,6 +2,7 @@
 // a single scaling (reciprocal fuel consumption, temperatures, inches, angles).
 #include "tarvo/frame.h"
 #include "tarvo/unit_conversions.h"
+#include "tarvo/entry_points.h"
 
 namespace {
 

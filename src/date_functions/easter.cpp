@@ -3,6 +3,7 @@
 #include "field_build.h"
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 #include <optional>

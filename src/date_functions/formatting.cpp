@@ -3,7 +3,7 @@
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
-#include "tarvo/date_texts.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdio>
 #include <cstring>

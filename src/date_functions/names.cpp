@@ -2,6 +2,7 @@
 
 #include "tarvo/calendar.h"
 #include "tarvo/latin1.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,6 +2,7 @@
 // later of two timestamps.
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
+#include "tarvo/entry_points.h"
 
 namespace tarvo {
 namespace {

@@ -3,6 +3,7 @@
 // boundary day; the input's time of day never reaches it.
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 

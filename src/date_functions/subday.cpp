@@ -5,6 +5,7 @@
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
+#include "tarvo/entry_points.h"
 
 #include <cmath>
 #include <cstdint>

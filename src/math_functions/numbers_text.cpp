@@ -9,6 +9,7 @@
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 #include "tarvo/rounding.h"
+#include "tarvo/entry_points.h"
 
 #include <cmath>
 #include <cstdio>

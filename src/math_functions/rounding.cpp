@@ -1,4 +1,5 @@
 #include "tarvo/rounding.h"
+#include "tarvo/entry_points.h"
 
 #include <climits>
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "tarvo/case_tables.h"
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 // Results are built in the result block and never pass kMaxText bytes: a repetition or a padding
 // width that asks for more is cut there.
 #include "tarvo/strings.h"
+#include "tarvo/entry_points.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "tarvo/case_tables.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

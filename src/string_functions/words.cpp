@@ -8,6 +8,7 @@
 // is neither alphanumeric nor 0xC0 or above. No result is longer than the text it comes from.
 #include "tarvo/case_tables.h"
 #include "tarvo/strings.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,7 @@
 // collapsing runs, padding, two fixed no-break spaces and a euro amount. Every position and
 // length counts UTF-16 code units.
 #include "tarvo/utf8.h"
+#include "tarvo/entry_points.h"
 
 #include <unicode/ustdio.h>
 #include <unicode/ustring.h>

@@ -3,6 +3,7 @@
 // locale speaks.
 #include "tarvo/calendar.h"
 #include "tarvo/utf8.h"
+#include "tarvo/entry_points.h"
 
 #include <unicode/basictz.h>
 #include <unicode/timezone.h>

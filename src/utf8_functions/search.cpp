@@ -2,6 +2,7 @@
 // removing units, symbol translation and the Cyrillic-to-Latin transliteration. White space is
 // ICU's u_isspace, letters and digits ICU's u_isalnum, each asked of a single UTF-16 unit.
 #include "tarvo/utf8.h"
+#include "tarvo/entry_points.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

@@ -3,7 +3,7 @@
 #include "support.h"
 #include "tarvo/latin1.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 

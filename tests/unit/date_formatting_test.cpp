@@ -3,7 +3,7 @@
 #include "support.h"
 #include "tarvo/languages.h"
 #include "tarvo/latin1.h"
-#include "tarvo/date_texts.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // incremental, and the text function encryptmd5.
 #include "support.h"
 #include "tarvo/md5.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern "C" char* encryptmd5(const char*);
 
 namespace {
 

@@ -3,25 +3,13 @@
 #include "support.h"
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* upper(const char*);
-char* lower(const char*);
-char* rupper(const char*);
-char* rlower(const char*);
-char* rlatin(const char*);
-char* rot13(const char*);
-char* collatebr(const char*);
-char* keyup(const char*, const int*);
-char* soundex(const char*);
-char* gsoundex(const char*);
-}
 
 namespace {
 using TextOnly = char* (*)(const char*);

@@ -2,7 +2,7 @@
 #include "support.h"
 #include "tarvo/latin1.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 

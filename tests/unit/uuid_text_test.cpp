@@ -2,7 +2,7 @@
 // hardware address and the creation time read out of a UUID, and the making functions.
 #include "support.h"
 #include "tarvo/uuid.h"
-#include "tarvo/uuid_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
