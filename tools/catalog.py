@@ -67,10 +67,9 @@ CLASHES = {
 FAMILY_KEYS = {"title", "sql_note", "readme", "section", "helper"}
 SECTION_KEYS = {"title", "readme", "readme_after", "readme_columns", "function", "conversion"}
 FUNCTION_KEYS = {"name", "sql_name", "clash", "cxx_name", "args", "returns", "doc", "example",
-                 "shown_with", "null"}
+                 "shown_with"}
 CONVERSION_KEYS = {"divide", "multiply", "stored_as", "factor", "what"}
 HELPER_KEYS = {"name", "note"}
-NULL_RULES = {"plain", "own"}
 
 
 class CatalogError(Exception):
@@ -179,9 +178,6 @@ class Function:
         if len(self.args) > MAX_ARGS:
             raise CatalogError("%s: more than %d arguments" % (where, MAX_ARGS))
         self.returns = row.get("returns", "")
-        self.null = row.get("null", "plain")
-        if self.null not in NULL_RULES:
-            raise CatalogError("%s: null is one of %s" % (where, ", ".join(sorted(NULL_RULES))))
         self.doc = row.get("doc")
         self.example = row.get("example")
         self.shown_with = row.get("shown_with")
@@ -533,8 +529,9 @@ def header(cat):
             out += ["", "// ---- %s: %s" % (fam.name, sec.title)]
             for f in sec.functions:
                 if f.cxx_name != f.name:
-                    out.append("// The C library has a function named %s (<sys/random.h>): declared under" % f.name)
-                    out.append("// this name, the entry point can be called beside it.")
+                    out.append("// The C library has a function named %s: C++ code calls the entry point %s," % (
+                        f.name, f.cxx_name))
+                    out.append("// so that both can be declared in one source; the symbol stays %s." % f.name)
                 out.append(prototype(f))
     out += ["", '}  // extern "C"', ""]
     return "\n".join(out)
