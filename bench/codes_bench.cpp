@@ -1,8 +1,8 @@
 // Throughput of encryptmd5 on long texts and the generation rate of both UUID versions, each
 // call including its result block as the server pays for it.
+#include "tarvo/entry_points.h"
 #include "tarvo/md5.h"
 #include "tarvo/uuid.h"
-#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // The weekday count and the working-day age are measured over spans from a week to eight
 // thousand years: their cost must not grow with the span.
 #include "tarvo/calendar.h"
-#include "tarvo/frame.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // the result block's allocation and release. addday and addmonth are set beside the Firebird
 // bundled fbudf module's functions of the same purpose in peers_bench.cpp.
 #include "tarvo/calendar.h"
-#include "tarvo/frame.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // In-process cost of representative calls, each including the result block's allocation and
 // release as the server does them. BM_ResultBlockOnly is the floor every function pays.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 #include "tarvo/rounding.h"
-#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 

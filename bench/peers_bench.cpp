@@ -12,9 +12,9 @@
 // The peer modules are looked up in $TARVO_UDF_DIR (bench/peers.py sets it from fb_config --udfdir),
 // else in Debian's Firebird 3 directory; a peer that cannot be loaded is reported as skipped.
 // Outside the server, ib_util_malloc is the C heap, so every result here is released with free().
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
-#include "tarvo/entry_points.h"
 
 #include <ibase.h>
 

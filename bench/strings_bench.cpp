@@ -1,9 +1,9 @@
 // In-process cost of single-byte text calls, each including its result block's allocation and
 // release. The calls that Firebird's bundled modules also offer are measured beside them in
 // peers_bench.cpp.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
-#include "tarvo/entry_points.h"
 
 #include <benchmark/benchmark.h>
 

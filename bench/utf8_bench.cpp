@@ -1,8 +1,8 @@
 // In-process cost of representative UTF-8 calls, each including the result block's allocation
 // and release as the server does them. The date functions open an ICU formatter per call.
 #include "tarvo/calendar.h"
-#include "tarvo/frame.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
 

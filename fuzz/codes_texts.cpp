@@ -1,8 +1,8 @@
 // Every text-taking function of the check-digit, carrier-code, MD5, UUID-text and aif families
 // under any bytes: no crash, no read past the text, results of the promised shape.
 #include "fuzz_input.h"
-#include "tarvo/uuid.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/uuid.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
-/* tarvo: declarations of every SQL function of the module tarvo.so. Generated from catalog/*.toml by
- * tools/catalog.py: change the catalog and run tools/catalog.py --sql sql/tarvo.sql, never this file.
+/* Generated from catalog/*.toml by tools/catalog.py --sql sql/tarvo.sql: change the catalog, not this.
+ *
+ * tarvo: declarations of every SQL function of the module tarvo.so.
  *
  * Run this script once in a database (isql-fb -i tarvo.sql, after CONNECT) to declare the
  * functions. Each function is declared once; ENTRY_POINT is always the exported symbol of the

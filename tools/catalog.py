@@ -393,8 +393,9 @@ def clash_lines(functions, width=97):
 # ---- the legacy declaration script ---------------------------------------------------------------
 
 SQL_HEAD = """\
-tarvo: declarations of every SQL function of the module tarvo.so. Generated from catalog/*.toml by
-tools/catalog.py: change the catalog and run tools/catalog.py --sql sql/tarvo.sql, never this file.
+Generated from catalog/*.toml by tools/catalog.py --sql sql/tarvo.sql: change the catalog, not this.
+
+tarvo: declarations of every SQL function of the module tarvo.so.
 
 Run this script once in a database (isql-fb -i tarvo.sql, after CONNECT) to declare the
 functions. Each function is declared once; ENTRY_POINT is always the exported symbol of the

@@ -1,6 +1,6 @@
 // The MD5 digest of a text as 32 lower-case hexadecimal digits.
-#include "tarvo/md5.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/md5.h"
 
 #include <cstring>
 

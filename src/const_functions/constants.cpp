@@ -1,7 +1,7 @@
 // Constants without arguments: pi, e, standard gravity, the speed of light, absolute zero in
 // degrees Celsius, and the tolerance of the commercial rounding.
-#include "tarvo/frame.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/frame.h"
 
 namespace {
 

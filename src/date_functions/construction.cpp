@@ -2,9 +2,9 @@
 // moves by seconds up to years with month-end clamping; day fractions; UTC and local time.
 #include "field_build.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
-#include "tarvo/entry_points.h"
 
 #include <cmath>
 #include <cstdint>

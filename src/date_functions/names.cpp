@@ -1,8 +1,8 @@
 #include "tarvo/languages.h"
 
 #include "tarvo/calendar.h"
-#include "tarvo/latin1.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/latin1.h"
 
 #include <cstdlib>
 #include <cstring>

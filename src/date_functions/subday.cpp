@@ -3,9 +3,9 @@
 // working day.
 #include "tarvo/ages.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
-#include "tarvo/entry_points.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Null substitution, an inline if over texts or numbers, and the library's identity.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
-#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>

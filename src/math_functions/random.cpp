@@ -7,8 +7,8 @@
 // seeds again with time + process id, so two of them first called in the same second restart the
 // same sequence. Two threads making the first call of one function at the same moment may both
 // seed, which is harmless; the marks are atomic so that this race is a well-defined one.
-#include "tarvo/frame.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/frame.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
-#include "tarvo/rounding.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/rounding.h"
 
 #include <climits>
 #include <cmath>

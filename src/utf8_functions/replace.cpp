@@ -1,7 +1,7 @@
 // Replacing a substring in UTF-8 texts and text blobs, and searching a text blob.
 #include "tarvo/blob.h"
-#include "tarvo/utf8.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

@@ -1,7 +1,7 @@
 // Numbers as text: fixed point, separators, currency, units and the digit speller.
 #include "support.h"
-#include "tarvo/latin1.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/latin1.h"
 
 #include <gtest/gtest.h>
 

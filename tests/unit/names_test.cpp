@@ -1,8 +1,8 @@
 // The language registry, the name tables and the eight name functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/languages.h"
 #include "tarvo/latin1.h"
-#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 

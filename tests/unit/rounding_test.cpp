@@ -1,7 +1,7 @@
 // The rounding family.
 #include "support.h"
-#include "tarvo/rounding.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/rounding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Case tables, Windows-1251 case and transliteration, ROT13, folding, sort keys and the two
 // phonetic codes.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
-#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Single-byte string core: lengths and codes, fixed characters, substrings, padding, trimming,
 // stripping, repetition and reversal.
 #include "support.h"
-#include "tarvo/strings.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Words, fields, list items and lines of single-byte text; each function has its own separators.
 #include "support.h"
-#include "tarvo/latin1.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/latin1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The UTF-8 bridge and the UTF-8 string core, called the way the server calls them.
 #include "support.h"
-#include "tarvo/utf8.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>

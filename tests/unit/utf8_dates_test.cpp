@@ -1,7 +1,7 @@
 // Weekday and month names and free date texts through ICU, in several locales and time zones.
 #include "support.h"
-#include "tarvo/utf8.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // UTF-8 search, words, case, stripping, symbol translation, transliteration, replacement and the
 // two blob functions.
 #include "support.h"
-#include "tarvo/utf8.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
 
