@@ -131,10 +131,10 @@ class Type:
 
 
 class Arg:
-    def __init__(self, spec, where):
-        name, _, text = spec.partition(" ")
+    def __init__(self, decl, where):
+        name, _, text = decl.partition(" ")
         if not re.fullmatch(r"[a-z_][a-z0-9_]*", name) or not text:
-            raise CatalogError("%s: an argument is 'name TYPE [NULL]', not %r" % (where, spec))
+            raise CatalogError("%s: an argument is 'name TYPE [NULL]', not %r" % (where, decl))
         self.name = name
         self.text = text
         self.type = Type(text, where)
