@@ -55,3 +55,6 @@ done
 
 step "release build: unit, declaration and SQL tests"
 ctest --test-dir "$top/build" -j "$jobs" --output-on-failure
+
+step "a private Firebird server over TCP: install, grants, real clients, switching forms"
+"$top/tests/server/run.sh" "$top/build"

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Declares tarvo's functions in an existing database, switches a database between the legacy and
+# the UDR form, and grants EXECUTE on every function to a user or role. A second run with the same
+# options changes nothing and says so.
+#
+#   declare.sh DATABASE [--form legacy|udr] [--grant USER_OR_ROLE] [--sql-dir DIR]
+#
+# DATABASE is what isql-fb takes: localhost/3050:/path/db.fdb over TCP, or a path for the
+# embedded engine. The user and password come from ISC_USER and ISC_PASSWORD (SYSDBA or the
+# database's owner), never from the command line. --sql-dir holds tarvo.sql and tarvo-udr.sql
+# (default: the installed UDF directory, $(fb_config --udfdir)).
+#
+# Every change of one run is one transaction: it is all made or, on any error, none of it.
+# Exit status: 0 done or nothing to do; 1 refused or failed (nothing changed); 2 done, but
+# functions of the same names that are not tarvo's were left alone.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+usage() {
+    sed -n '7p' "$0" | sed 's/^# *//' >&2
+    exit 1
+}
+db= form= grant= sql_dir=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --form) [ $# -ge 2 ] || usage; form=$2; shift 2 ;;
+        --grant) [ $# -ge 2 ] || usage; grant=$2; shift 2 ;;
+        --sql-dir) [ $# -ge 2 ] || usage; sql_dir=$2; shift 2 ;;
+        -h|--help) usage ;;
+        -*) echo "unknown option: $1" >&2; usage ;;
+        *) [ -z "$db" ] || usage; db=$1; shift ;;
+    esac
+done
+[ -n "$db" ] || usage
+case $form in ''|legacy|udr) ;; *) echo "--form is legacy or udr" >&2; exit 1 ;; esac
+[ -n "$form$grant" ] || { echo "nothing asked: give --form, --grant or both" >&2; exit 1; }
+[ -n "${ISC_USER:-}" ] || { echo "set ISC_USER (and ISC_PASSWORD for a server)" >&2; exit 1; }
+isql=${ISQL:-isql-fb}
+command -v "$isql" > /dev/null || isql=isql
+
+plan_args=()
+[ -n "$form" ] && plan_args+=(--form "$form")
+[ -n "$grant" ] && plan_args+=(--grant "$grant")
+[ -n "$sql_dir" ] && plan_args+=(--sql-dir "$sql_dir")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# What the database holds: its functions (tarvo's or not), what depends on them, who may execute
+# them, its roles and who we are. One tagged line each, read by tarvo_decl.py.
+cat > "$work/state.sql" <<'SQL'
+SET HEADING OFF;
+SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 0) || '|'
+       || COALESCE(TRIM(rdb$engine_name), '') || '|' || COALESCE(TRIM(rdb$module_name), '') || '|'
+       || COALESCE(TRIM(rdb$entrypoint), '') || '|' || TRIM(rdb$owner_name) AS VARCHAR(1000))
+    FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$package_name IS NULL;
+SELECT CAST('D|' || TRIM(d.rdb$depended_on_name) || '|'
+       || COALESCE(TRIM(f.rdb$relation_name) || '.' || TRIM(f.rdb$field_name), TRIM(d.rdb$dependent_name))
+       || '|' || d.rdb$dependent_type AS VARCHAR(1000))
+    FROM rdb$dependencies d
+    LEFT JOIN rdb$relation_fields f ON d.rdb$dependent_type = 3 AND f.rdb$field_source = d.rdb$dependent_name
+    WHERE d.rdb$depended_on_type = 15;
+SELECT CAST('G|' || TRIM(rdb$relation_name) || '|' || TRIM(rdb$user) || '|' || rdb$user_type || '|'
+       || COALESCE(rdb$grant_option, 0) AS VARCHAR(1000))
+    FROM rdb$user_privileges WHERE rdb$object_type = 15 AND rdb$privilege = 'X';
+SELECT CAST('R|' || TRIM(rdb$role_name) AS VARCHAR(1000)) FROM rdb$roles;
+SELECT CAST('U|' || CURRENT_USER AS VARCHAR(1000)) FROM rdb$database;
+SQL
+if ! "$isql" -q -b -ch UTF8 "$db" -i "$work/state.sql" > "$work/state.raw" 2>&1; then
+    echo "cannot read the catalog of $db:" >&2
+    cat "$work/state.raw" >&2
+    exit 1
+fi
+sed 's/^[[:space:]]*//; s/[[:space:]]*$//' "$work/state.raw" > "$work/state"
+
+# Each line of the report, naming the database.
+report() { while IFS= read -r line; do printf '%s: %s\n' "$db" "${line/#would change: /done: }"; done < "$work/report"; }
+
+rc=0
+python3 "$here/tarvo_decl.py" plan "${plan_args[@]}" "$work/state" > "$work/apply.sql" 2> "$work/report" || rc=$?
+case $rc in
+    0|5) ;;
+    3|4) report; [ $rc = 3 ] && exit 0 || exit 2 ;;
+    *) report >&2; exit 1 ;;
+esac
+{
+    echo "SET AUTODDL OFF;"
+    cat "$work/apply.sql"
+    echo "COMMIT;"
+} > "$work/apply.all.sql"
+if ! "$isql" -q -b -ch UTF8 "$db" -i "$work/apply.all.sql" > "$work/apply.log" 2>&1; then
+    echo "$db: failed, nothing was changed:" >&2
+    cat "$work/apply.log" >&2
+    exit 1
+fi
+report
+[ $rc = 0 ] || exit 2

@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""The declarations of tarvo's SQL functions in both forms, and the SQL that brings a database to
+one of them. Used by declare.sh and grants.sh.
+
+    tarvo_decl.py grants [--sql-dir DIR] GRANTEE
+        prints a script that grants EXECUTE on every function to GRANTEE (a user or a role);
+    tarvo_decl.py plan [--sql-dir DIR] [--form legacy|udr] [--grant GRANTEE] STATE
+        reads what a database holds (STATE, as declare.sh queries it) and prints the statements
+        that declare every function in the form asked for, switch those of the other form, and
+        grant what is missing. Exit status 0: statements printed; 3: nothing to change;
+        4 and 5: as 3 and 0, but functions of the same names that are not tarvo's were left
+        alone; 1: refused (the reason on standard error).
+
+The declarations come from tarvo.sql and tarvo-udr.sql in --sql-dir (the installed UDF directory
+by default, where `cmake --install` puts both). Reading them is the only parsing done here.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+
+NAME = r'("(?:[^"]|"")+"|[A-Za-z][A-Za-z0-9_$]*)'
+LEGACY_HEAD = re.compile(r"DECLARE\s+EXTERNAL\s+FUNCTION\s+" + NAME, re.I)
+LEGACY_ENTRY = re.compile(r"ENTRY_POINT\s+'(\w+)'\s+MODULE_NAME\s+'(\w+)'", re.I)
+UDR_HEAD = re.compile(r"CREATE\s+OR\s+ALTER\s+FUNCTION\s+" + NAME, re.I)
+UDR_ENTRY = re.compile(r"EXTERNAL\s+NAME\s+'(\w+)!(\w+)'\s+ENGINE\s+UDR", re.I)
+MODULE = "tarvo"
+
+# RDB$USER_TYPE of a grantee -> the word GRANT puts before its name.
+GRANTEE_KINDS = {1: "VIEW", 2: "TRIGGER", 5: "PROCEDURE", 8: "USER", 13: "ROLE", 15: "FUNCTION",
+                 18: "PACKAGE"}
+# RDB$DEPENDENT_TYPE -> what an administrator calls that object.
+DEPENDENT_KINDS = {0: "table", 1: "view", 2: "trigger", 3: "column", 4: "check constraint",
+                   5: "procedure", 15: "function", 18: "package header", 19: "package body"}
+
+
+class Refused(Exception):
+    pass
+
+
+def strip_comments(text):
+    """Removes /* */ and -- comments outside quoted strings and identifiers."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in "'\"":
+            j = i + 1
+            while j < n:
+                if text[j] == c:
+                    if j + 1 < n and text[j + 1] == c:
+                        j += 2
+                        continue
+                    break
+                j += 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            if j < 0:
+                raise Refused("unterminated comment")
+            out.append(" ")
+            i = j + 2
+        elif text.startswith("--", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def statements(text):
+    """Splits on semicolons outside quotes."""
+    cur, quote = [], None
+    for c in text:
+        if quote:
+            cur.append(c)
+            if c == quote:
+                quote = None   # a doubled quote reopens on the next character
+        elif c in "'\"":
+            quote = c
+            cur.append(c)
+        elif c == ";":
+            yield "".join(cur).strip()
+            cur = []
+        else:
+            cur.append(c)
+    rest = "".join(cur).strip()
+    if rest:
+        yield rest
+
+
+
+def catalog_name(sql_name):
+    """The name as RDB$FUNCTIONS keeps it: a quoted identifier as written, a plain one upper case."""
+    if sql_name.startswith('"'):
+        return sql_name[1:-1].replace('""', '"')
+    return sql_name.upper()
+
+
+def quoted(name):
+    return '"%s"' % name.replace('"', '""')
+
+
+def parse_grantee(text):
+    """A user or role name as given on the command line -> the name as the catalog keeps it.
+
+    Only identifiers pass: plain ones (letters, digits, _ and $, starting with a letter) or one
+    double-quoted identifier with its inner quotes doubled. Anything else could carry SQL into
+    the GRANT statements, so it is refused rather than escaped."""
+    if re.fullmatch(r"[A-Za-z][A-Za-z0-9_$]{0,30}", text):
+        return text.upper()
+    m = re.fullmatch(r'"((?:[^"]|"")+)"', text)
+    if m:
+        name = m.group(1).replace('""', '"')
+        if len(name) <= 31 and name.strip() and all(" " <= c <= "~" for c in name):
+            return name
+    raise Refused("not a user or role name: %r (a plain identifier such as TARVO_USERS, or a "
+                  "double-quoted one such as '\"Report Users\"')" % text)
+
+
+def split_script(path, head, entry, what):
+    """{catalog name: (SQL name, entry point, statement)} of one declaration script, in order."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    out = {}
+    for stmt in statements(strip_comments(text)):
+        h = head.match(stmt)
+        if not h:
+            continue
+        e = entry.search(stmt)
+        if not e or e.group(1 if what == "udr" else 2).lower() != MODULE:
+            raise Refused("%s: no %s entry point in: %s" % (path, MODULE, " ".join(stmt.split())[:120]))
+        out[catalog_name(h.group(1))] = (h.group(1), e.group(2 if what == "udr" else 1), stmt + ";")
+    if not out:
+        raise Refused("%s declares no function" % path)
+    return out
+
+
+def load(sql_dir):
+    """[(catalog name, SQL name, entry point, legacy statement, UDR statement)] of every function."""
+    legacy = split_script(os.path.join(sql_dir, "tarvo.sql"), LEGACY_HEAD, LEGACY_ENTRY, "legacy")
+    udr = split_script(os.path.join(sql_dir, "tarvo-udr.sql"), UDR_HEAD, UDR_ENTRY, "udr")
+    if set(legacy) != set(udr):
+        raise Refused("tarvo.sql and tarvo-udr.sql in %s declare different functions: rebuild and "
+                      "install both" % sql_dir)
+    return [(key, sql, entry, stmt, udr[key][2]) for key, (sql, entry, stmt) in legacy.items()]
+
+
+def grant_statement(sql_name, kind, grantee, option=False):
+    kind = "" if kind in ("USER", "ROLE", None) else kind + " "
+    return "GRANT EXECUTE ON FUNCTION %s TO %s%s%s;" % (sql_name, kind, quoted(grantee),
+                                                        " WITH GRANT OPTION" if option else "")
+
+
+def read_state(path):
+    """The lines declare.sh writes: F|name|legacy flag|engine|module|entry point|owner,
+    D|function|dependent|type, G|function|grantee|grantee type|grant option, R|role, U|user."""
+    state = {"functions": {}, "deps": {}, "grants": {}, "roles": set(), "user": ""}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip().split("|")
+            tag = parts[0]
+            if tag == "F" and len(parts) == 7:
+                state["functions"][parts[1]] = {"legacy": parts[2] == "1", "engine": parts[3],
+                                                "module": parts[4], "entry": parts[5], "owner": parts[6]}
+            elif tag == "D" and len(parts) == 4:
+                state["deps"].setdefault(parts[1], []).append((parts[2], int(parts[3])))
+            elif tag == "G" and len(parts) == 5:
+                state["grants"].setdefault(parts[1], []).append((parts[2], int(parts[3]), parts[4] == "1"))
+            elif tag == "R" and len(parts) == 2:
+                state["roles"].add(parts[1])
+            elif tag == "U" and len(parts) == 2:
+                state["user"] = parts[1]
+    return state
+
+
+def form_of(fn, entry):
+    """'legacy' or 'udr' for a declaration of ours with the expected entry point, else None."""
+    if fn["legacy"] and fn["module"].lower() == MODULE and fn["entry"] == entry:
+        return "legacy"
+    if not fn["legacy"] and fn["engine"].upper() == "UDR" and fn["entry"] == "%s!%s" % (MODULE, entry):
+        return "udr"
+    return None
+
+
+def plan(decls, state, form, grantee):
+    """(statements, report lines) that bring the database to `form` and grant `grantee`."""
+    sql, report, foreign, blocked = [], [], [], []
+    counts = {"declared": 0, "switched": 0, "granted": 0, "granted again": 0}
+    present = set()
+    for key, sql_name, entry, legacy_stmt, udr_stmt in decls:
+        fn = state["functions"].get(key)
+        have = form_of(fn, entry) if fn else None
+        if fn and not have:
+            foreign.append(sql_name)
+            continue
+        if form is None or have == form:
+            if have:
+                present.add(key)
+            continue
+        present.add(key)
+        if have is None:
+            sql.append(legacy_stmt if form == "legacy" else udr_stmt)
+            counts["declared"] += 1
+        elif form == "udr":
+            # CREATE OR ALTER turns the legacy declaration into a routine in place: views,
+            # procedures and triggers that call it stay valid, and its grants stay.
+            sql.append(udr_stmt)
+            counts["switched"] += 1
+        elif state["deps"].get(key):
+            blocked.append((sql_name, state["deps"][key]))
+        else:
+            # A routine cannot become a legacy declaration in place: it is dropped and declared
+            # again, which drops its grants, so they are given again afterwards.
+            sql.append("DROP FUNCTION %s;" % sql_name)
+            sql.append(legacy_stmt)
+            counts["switched"] += 1
+            for who, kind, option in state["grants"].get(key, []):
+                if who in (fn["owner"], state["user"]) and kind == 8:
+                    continue
+                if kind not in GRANTEE_KINDS:
+                    report.append("warning: a grant on %s to %s (grantee type %d) is not given again"
+                                  % (sql_name, who, kind))
+                    continue
+                sql.append(grant_statement(sql_name, GRANTEE_KINDS[kind], who, option))
+                counts["granted again"] += 1
+    if blocked:
+        lines = ["%s is used by %s" % (name, ", ".join("%s %s" % (DEPENDENT_KINDS.get(t, "object"), d)
+                                                        for d, t in deps)) for name, deps in blocked]
+        raise Refused("cannot switch back to the legacy form while other objects use the routines "
+                      "(a routine cannot become a legacy declaration in place; drop these objects, "
+                      "run again, and create them again); nothing was changed:\n  " + "\n  ".join(lines))
+    if foreign:
+        report.append("warning: left alone, declared in this database by another module or by hand: "
+                      + ", ".join(foreign))
+    if grantee is not None:
+        for key, sql_name, *_ in decls:
+            if key in present and (grantee, 13 if grantee in state["roles"] else 8) not in \
+                    [(w, k) for w, k, _ in state["grants"].get(key, [])]:
+                sql.append(grant_statement(sql_name, None, grantee))
+                counts["granted"] += 1
+    done = ["%s %d" % (what, n) for what, n in counts.items() if n]
+    report.append(("would change: " + ", ".join(done)) if done else "nothing to change")
+    return sql, report, foreign
+
+
+def default_sql_dir():
+    try:
+        return subprocess.run(["fb_config", "--udfdir"], check=True, capture_output=True,
+                              text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "/usr/lib/x86_64-linux-gnu/firebird/3.0/UDF"
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = ap.add_subparsers(dest="command", required=True)
+    g = sub.add_parser("grants")
+    g.add_argument("grantee")
+    p = sub.add_parser("plan")
+    p.add_argument("--form", choices=("legacy", "udr"))
+    p.add_argument("--grant")
+    p.add_argument("state")
+    for s in (g, p):
+        s.add_argument("--sql-dir", default=None)
+    opts = ap.parse_args(argv)
+    try:
+        decls = load(opts.sql_dir or default_sql_dir())
+        if opts.command == "grants":
+            grantee = parse_grantee(opts.grantee)
+            print("/* EXECUTE on every function of tarvo (either form) to %s. */" % quoted(grantee))
+            for _, sql_name, *_ in decls:
+                print(grant_statement(sql_name, None, grantee))
+            print("COMMIT;")
+            return 0
+        grantee = parse_grantee(opts.grant) if opts.grant is not None else None
+        sql, report, foreign = plan(decls, read_state(opts.state), opts.form, grantee)
+    except (Refused, OSError) as e:
+        print("%s" % e, file=sys.stderr)
+        return 1
+    for line in report:
+        print(line, file=sys.stderr)
+    if not sql:
+        return 4 if foreign else 3
+    print("\n".join(sql))
+    return 5 if foreign else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

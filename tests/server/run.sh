@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# tarvo in a real Firebird server, as an administrator installs it, called by real clients:
+#   - a private server of its own (the firebird binary of Debian's firebird3.0-server, SuperServer)
+#     on a free loopback port, with its own configuration, security database, lock and temporary
+#     directories, and a SYSDBA password made for this run; the machine's /etc/firebird is only read;
+#   - tarvo installed with `cmake --install` into a staged copy of the server's directories;
+#   - databases made over TCP and declared with scripts/declare.sh in both forms, EXECUTE granted
+#     to a plain user (legacy) and to a role (UDR);
+#   - the SQL tests over TCP as that user, Perl DBI clients with bound parameters;
+#   - a database with a view, a procedure and a trigger switched from the legacy form to the UDR
+#     form in place and back, its objects and the SQL tests checked after each step.
+#   run.sh BUILD_DIR
+# Leaves nothing running: the server is stopped by its PID on any exit.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+declare_sh=$top/scripts/declare.sh
+
+step() { printf -- '-- %s\n' "$*"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# ---- packages: the full server and the Perl driver, installed when missing
+need=()
+for p in firebird3.0-server libdbd-firebird-perl; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+    step "installing ${need[*]}"
+    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+    # The package's scripts would start the machine's server; this test runs its own, so none is
+    # started (policy-rc.d refuses every start while it exists, and goes again after the install).
+    policy=/usr/sbin/policy-rc.d added_policy=
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" > /dev/null
+        $sudo chmod 755 "$policy"
+        added_policy=1
+    fi
+    install_rc=0
+    { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q \
+        --no-install-recommends "${need[@]}"; } > /dev/null || install_rc=$?
+    [ -z "$added_policy" ] || $sudo rm -f "$policy"
+    [ "$install_rc" -eq 0 ] || fail "apt-get install ${need[*]}"
+fi
+
+work=$(mktemp -d)
+chmod 700 "$work"
+server_pid=
+stop_server() {
+    [ -n "$server_pid" ] || return 0
+    kill -TERM "$server_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+}
+trap 'stop_server; rm -rf "$work"' EXIT
+
+# ---- tarvo installed the way an administrator does, into a staged copy of the real directories
+step "cmake --install into a staged server"
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+udfdir=$(realpath -m "$stage$(cache_value TARVO_UDFDIR)")
+udrdir=$(realpath -m "$stage$(cache_value TARVO_UDRDIR)")
+[ -f "$udfdir/tarvo.so" ] && [ -f "$udfdir/tarvo.sql" ] && [ -f "$udfdir/tarvo-udr.sql" ] && [ -f "$udrdir/libtarvo.so" ] \
+    || fail "the install did not put tarvo.so, tarvo.sql, tarvo-udr.sql and libtarvo.so where expected"
+
+# ---- the private server's root: configuration, character sets, security database
+root=$work/root
+mkdir -p "$root/intl" "$root/lock" "$root/tmp"
+fbhome=$(dirname "$(fb_config --udfdir)")
+cp "$fbhome/intl/libfbintl.so" "$root/intl/"          # a real file: a link makes the character
+cp -L "$fbhome/intl/fbintl.conf" "$root/intl/"        # sets beyond the built-in ones unknown
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+{
+    sed -E '/^[[:space:]]*(UdfAccess|RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=/d' "$fbhome/firebird.conf"
+    echo "UdfAccess = Restrict $udfdir"
+    echo "RemoteBindAddress = 127.0.0.1"
+    echo "RemoteServicePort = $port"
+    echo "SecurityDatabase = $root/security3.fdb"
+} > "$root/firebird.conf"
+: > "$root/databases.conf"
+printf 'Plugin = UDR {\n\tModule = $(dir_plugins)/udr_engine\n\tConfig = UDR_config\n}\n\nConfig = UDR_config {\n\tpath = %s\n}\n' \
+    "$udrdir" > "$root/plugins.conf"
+cp "$(fb_config --securedbdir)/security3.fdb" "$root/security3.fdb"
+chmod 600 "$root/security3.fdb"
+password() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
+sysdba_password=$(password)
+app_password=$(password)
+# The passwords go to isql through a pipe, never a command line or a file.
+printf "ALTER USER SYSDBA SET PASSWORD '%s';\nCOMMIT;\n" "$sysdba_password" \
+    | FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISC_PASSWORD= isql-fb -q -b "$root/security3.fdb" \
+    || fail "setting the SYSDBA password"
+
+# ---- the server
+step "starting a private Firebird server on 127.0.0.1:$port"
+# The installed libtarvo.so finds tarvo.so through its run path, the real UDF directory; in the
+# staged copy it must find the staged tarvo.so, hence LD_LIBRARY_PATH. The functions read the zone,
+# the language and the UUID state directory from the server's environment.
+FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp TMP=$root/tmp TZ=UTC LC_ALL=C.UTF-8 \
+    LD_LIBRARY_PATH=$udfdir setpriv --pdeathsig TERM -- "$(fb_config --sbindir)/firebird" \
+    > "$root/server.out" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+    kill -0 "$server_pid" 2>/dev/null || { cat "$root/server.out"; fail "the server stopped at once"; }
+    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.2
+done
+(exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "the server does not listen on $port"
+
+export ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password
+dsn() { echo "localhost/$port:$work/$1.fdb"; }
+as_app() { ISC_USER=TARVO_APP ISC_PASSWORD=$app_password "$@"; }
+sql() { isql-fb -q -b -ch UTF8 "$@"; }
+create_db() { echo "CREATE DATABASE '$(dsn "$1")' DEFAULT CHARACTER SET UTF8;" | sql || fail "creating $1"; }
+declare_tarvo() { "$declare_sh" "$(dsn "$1")" --sql-dir "$udfdir" "${@:2}"; }
+# declare.sh must report `expected` (a line of its output) with exit status 0.
+declare_says() {
+    local db=$1 expected=$2 out
+    shift 2
+    out=$(declare_tarvo "$db" "$@") || fail "declare.sh $db $*: $out"
+    grep -qxF "$(dsn "$db"): $expected" <<< "$out" || fail "declare.sh $db $* said: $out (expected: $expected)"
+    echo "   declare.sh $* -> $expected"
+}
+function_forms() {
+    printf 'SET HEADING OFF;\nSELECT COUNT(*), MIN(rdb$legacy_flag), MAX(rdb$legacy_flag) FROM rdb$functions WHERE rdb$system_flag = 0;\n' \
+        | sql "$(dsn "$1")" | awk 'NF { print $1, $2, $3 }'
+}
+sql_tests=("$top"/tests/sql/*.sql)
+mapfile -t ddl_tests < <(grep -l '^CREATE TABLE' "${sql_tests[@]}")
+mapfile -t dml_tests < <(grep -L '^CREATE TABLE' "${sql_tests[@]}")
+# Firebird 3 lets only a database's owner and administrators change its schema: the few SQL tests
+# that make a table of their own run as SYSDBA, every other one as the user with the grants alone.
+run_sql_tests() {
+    local db=$1 form=$2
+    as_app "$here/sql.sh" "$(dsn "$db")" "$form" "${dml_tests[@]}" || fail "SQL tests ($form) as TARVO_APP in $db"
+    [ "${3:-}" = dml-only ] || "$here/sql.sh" "$(dsn "$db")" "$form" "${ddl_tests[@]}" || fail "SQL tests ($form) as SYSDBA in $db"
+}
+
+# ---- the legacy form, EXECUTE granted to a plain user
+step "legacy form: declare, grant, idempotence"
+create_db legacy
+printf "CREATE USER TARVO_APP PASSWORD '%s';\nCOMMIT;\n" "$app_password" | sql "$(dsn legacy)" || fail "creating TARVO_APP"
+declare_says legacy "done: declared 563" --form legacy
+denied=$(echo "SELECT encryptmd5('abc') FROM rdb\$database;" | as_app isql-fb -q "$(dsn legacy)" 2>&1 || true)
+grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$denied" || fail "a call without the grant: $denied"
+declare_says legacy "done: granted 563" --form legacy --grant TARVO_APP
+declare_says legacy "nothing to change" --form legacy --grant tarvo_app
+[ "$(function_forms legacy)" = "563 1 1" ] || fail "legacy.fdb holds $(function_forms legacy)"
+step "SQL tests over TCP, legacy form, as TARVO_APP (and as SYSDBA those that make tables)"
+run_sql_tests legacy legacy
+
+# ---- the UDR form in a database of its own, EXECUTE granted to a role
+step "UDR form: declare, grant to a role"
+create_db udr
+printf 'CREATE ROLE TARVO_CALLER;\nCOMMIT;\nGRANT TARVO_CALLER TO TARVO_APP;\nCOMMIT;\n' | sql "$(dsn udr)" || fail "the role"
+declare_says udr "done: declared 563, granted 563" --form udr --grant TARVO_CALLER
+declare_says udr "nothing to change" --form udr --grant TARVO_CALLER
+[ "$(function_forms udr)" = "563 0 0" ] || fail "udr.fdb holds $(function_forms udr)"
+declare_tarvo udr --grant 'x; DROP DATABASE' > "$work/bad.out" 2>&1 && fail "declare.sh took a grantee that is no name"
+grep -q 'not a user or role name' "$work/bad.out" || fail "declare.sh on a bad grantee: $(cat "$work/bad.out")"
+
+# ---- Perl DBI clients with bound parameters, both forms
+step "Perl DBI clients (DBD::Firebird), bound parameters"
+for db in legacy:TARVO_APP udr:TARVO_CALLER; do
+    printf 'CREATE TABLE client_blobs (id INTEGER, body BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1, ubody BLOB SUB_TYPE TEXT CHARACTER SET UTF8);\nCOMMIT;\nGRANT SELECT, INSERT, UPDATE, DELETE ON client_blobs TO %s;\nCOMMIT;\n' \
+        "${db#*:}" | sql "$(dsn "${db%%:*}")" || fail "the clients' table in ${db%%:*}"
+done
+as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
+declare_says udr "done: granted 563" --grant TARVO_APP   # --grant alone, to a user beside the role
+
+# ---- switching a database that uses the functions from a view, a procedure and a trigger
+step "switching forms in place: legacy -> UDR -> legacy"
+create_db switch
+declare_says switch "done: declared 563, granted 563" --form legacy --grant TARVO_APP
+sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql"
+check_dependents() {
+    isql-fb -q -ch UTF8 "$(dsn switch)" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
+    diff -u "$here/dependents.out" "$work/dependents.$1" || fail "the view, procedure and trigger ($1)"
+    echo "   view, procedure and trigger answer as expected ($1)"
+}
+check_dependents legacy
+declare_says switch "done: switched 563" --form udr
+[ "$(function_forms switch)" = "563 0 0" ] || fail "switch.fdb holds $(function_forms switch)"
+declare_says switch "nothing to change" --form udr --grant TARVO_APP   # the grants stayed
+check_dependents udr
+step "SQL tests over TCP in the switched database, UDR form"
+run_sql_tests switch udr
+# Back: a routine cannot become a legacy declaration while anything uses it. declare.sh refuses,
+# names what uses them and changes nothing; without the dependents it switches back and gives the
+# grants again.
+declare_tarvo switch --form legacy > "$work/back.out" 2>&1 && fail "switched back under a view: $(cat "$work/back.out")"
+grep -q 'encryptmd5 is used by column DEP_VIEW.DIGEST, trigger DEP_ROWS_DIGEST' "$work/back.out" \
+    || fail "the refusal does not name the dependents: $(cat "$work/back.out")"
+[ "$(function_forms switch)" = "563 0 0" ] || fail "a refused switch changed switch.fdb: $(function_forms switch)"
+echo "   back to legacy refused while used, nothing changed"
+sql "$(dsn switch)" -i "$here/dependents_drop.sql" || fail "dependents_drop.sql"
+declare_says switch "done: switched 563, granted again 563" --form legacy
+declare_says switch "nothing to change" --form legacy --grant TARVO_APP
+[ "$(function_forms switch)" = "563 1 1" ] || fail "switch.fdb holds $(function_forms switch)"
+sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql again"
+check_dependents legacy-again
+run_sql_tests switch legacy dml-only
+
+stop_server
+grep -q . "$root/server.out" && { echo "the server wrote:"; cat "$root/server.out"; }
+echo "server test: passed"
