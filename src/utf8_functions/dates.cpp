@@ -2,6 +2,7 @@
 // locale data. The language is an ICU locale ID ("de", "fr_CA"); without one, ICU's default
 // locale speaks.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/basictz.h>

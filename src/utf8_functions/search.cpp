@@ -1,6 +1,7 @@
 // UTF-8 search and comparison in texts, words and line wrapping, case mapping, keeping and
 // removing units, symbol translation and the Cyrillic-to-Latin transliteration. White space is
 // ICU's u_isspace, letters and digits ICU's u_isalnum, each asked of a single UTF-16 unit.
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>

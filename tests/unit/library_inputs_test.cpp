@@ -4,6 +4,7 @@
 // the table goes on; the parent also checks NULL against text where the answer is defined, and
 // that every text is well-formed UTF-8 within what its declaration carries.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-extern "C" {
-char* u_date2strlang(const ISC_TIMESTAMP*, const char*, const char*);
-char* u_dowlong(const ISC_TIMESTAMP*);
-char* u_dowshortlang(const ISC_TIMESTAMP*, const char*);
-char* u_monthlonglang(const ISC_TIMESTAMP*, const char*);
-char* datetostr(const ISC_TIMESTAMP*, const char*);
-char* datetostrlang(const ISC_TIMESTAMP*, const char*, const char*);
-char* inttostr(const int*, const char*);
-char* floattostr(const double*, const char*);
-char* inttohex(const int*, const int*);
-char* fixedpoint(const double*, const int*);
-}
 
 namespace {
 

@@ -1,17 +1,13 @@
 // u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8; these cases hold
 // that path to ICU's full mapping of the whole text, which the other texts go through.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
 #include <optional>
 #include <string>
-
-extern "C" {
-char* u_upper(const char*);
-char* u_lower(const char*);
-}
 
 namespace {
 

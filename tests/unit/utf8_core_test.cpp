@@ -1,5 +1,6 @@
 // The UTF-8 bridge and the UTF-8 string core, called the way the server calls them.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-extern "C" {
-int* u_stringlength(const char*);
-int* u_ord(const char*);
-char* u_character(const int*);
-char* u_successor(const char*, const int*);
-char* u_predecessor(const char*, const int*);
-char* u_nbsp();
-char* u_nnbsp();
-char* u_left(const char*, const int*);
-char* u_right(const char*, const int*);
-char* u_mid(const char*, const int*, const int*);
-char* u_reverse(const char*);
-char* u_strrm(const char*, const int*);
-char* u_strstuff(const char*, const int*, const int*, const char*);
-char* u_repeattrim(const char*, const char*);
-char* u_padleft(const char*, const char*, const int*);
-char* u_padright(const char*, const char*, const int*);
-char* u_padcenter(const char*, const char*, const int*);
-char* u_euroval(const double*);
-}
 
 namespace {
 
@@ -63,7 +43,7 @@ bool well_formed(const std::string& s)
 }
 
 std::optional<int> length(const char* s) { return take(u_stringlength(s)); }
-std::optional<int> ord(const char* s) { return take(u_ord(s)); }
+std::optional<int> first_unit(const char* s) { return take(u_ord(s)); }
 Text character(int n) { return take_text(u_character(&n)); }
 Text successor(const char* s, int n) { return take_text(u_successor(s, &n)); }
 Text predecessor(const char* s, int n) { return take_text(u_predecessor(s, &n)); }
@@ -151,10 +131,10 @@ TEST(Utf8Core, LengthAndUnitCodes)
     EXPECT_EQ(length(""), 0);
     EXPECT_EQ(length("\xC3\xA9"), 1);
     EXPECT_EQ(length(kFace), 2);
-    EXPECT_EQ(ord(""), 0);
-    EXPECT_EQ(ord("\xE2\x82\xAC" "x"), 8364);
-    EXPECT_EQ(ord(kFace), 0xD83D);   // the first unit of the pair
-    EXPECT_EQ(ord("\xEF\xBF\xBF"), 65535);
+    EXPECT_EQ(first_unit(""), 0);
+    EXPECT_EQ(first_unit("\xE2\x82\xAC" "x"), 8364);
+    EXPECT_EQ(first_unit(kFace), 0xD83D);   // the first unit of the pair
+    EXPECT_EQ(first_unit("\xEF\xBF\xBF"), 65535);
 
     struct Case { Text got; std::string expected; };
     const Case cases[] = {
