@@ -126,6 +126,8 @@ def read_declarations(path):
         udr = m is None
         m = m or UDR.match(stmt)
         if not m:
+            if re.match(r"(DECLARE\s+EXTERNAL|CREATE(\s+OR\s+ALTER)?)\s+FUNCTION\b", stmt, re.I):
+                raise ValueError("%s: cannot read the declaration %s" % (path, " ".join(stmt.split())[:200]))
             continue
         name, arg_text, result_text = m.group(1), m.group(2).strip(), m.group(3).strip()
         args = []
@@ -252,11 +254,6 @@ def pairwise(sizes):
             back[k] = row[p]
         out.append(tuple(back))
     return out
-
-
-def covers_all_pairs(sizes, rows):
-    return all({(r[i], r[j]) for r in rows} == set(itertools.product(range(sizes[i]), range(sizes[j])))
-               for i, j in itertools.combinations(range(len(sizes)), 2))
 
 
 def design(sizes, hot):
@@ -428,6 +425,7 @@ class Runner:
         self.root = root
         self.lock = threading.Lock()
         self.live = set()
+        self.stopping = False
 
     def env(self, scratch):
         env = dict(os.environ)
@@ -441,12 +439,13 @@ class Runner:
         """Runs isql on a script within the time and memory bounds; the output goes beside it."""
         out_path = script + ".out"
         limit_kb = self.opts.mem_mb * 1024
-        with open(out_path, "wb") as out:
+        with self.lock, open(out_path, "wb") as out:
+            if self.stopping:
+                raise RuntimeError("the sweep is stopping")
             proc = subprocess.Popen(
                 ["/bin/sh", "-c", 'ulimit -v %d && ulimit -c 0 && exec "$0" "$@"' % limit_kb, "isql-fb", "-q", "-i", script],
                 stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=self.env(scratch),
                 cwd=scratch, start_new_session=True)
-        with self.lock:
             self.live.add(proc.pid)
         res = Outcome()
         start = time.monotonic()
@@ -492,6 +491,7 @@ class Runner:
 
     def stop_all(self):
         with self.lock:
+            self.stopping = True
             for pid in list(self.live):
                 _kill(pid)
 
@@ -548,7 +548,7 @@ ROW = re.compile(r"^SWEEP_(CALLS|ERRORS|TRAP|TRAP_AT)\s+(\S+)", re.M)
 
 
 def sweep_one(plan, runner, work, templates, failures_dir):
-    scratch = os.path.join(work, "w%d" % threading.get_ident())
+    scratch = os.path.join(work, "worker-%d" % threading.get_ident())
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     try:
@@ -727,10 +727,14 @@ def main(argv):
     started = time.monotonic()
     root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), opts.build], check=True,
                           capture_output=True, text=True).stdout.strip()
-    work = os.path.join(opts.build, "sweep")
-    failures_dir = os.path.join(work, "failures")
-    shutil.rmtree(failures_dir, ignore_errors=True)
-    os.makedirs(work, exist_ok=True)
+    # The databases and scripts of this run in a directory of its own; the failures are kept
+    # beside it, those of an earlier run of the same functions replaced.
+    failures_dir = os.path.join(opts.build, "sweep", "failures")
+    if not only:
+        shutil.rmtree(failures_dir, ignore_errors=True)
+    work = os.path.join(opts.build, "sweep", "run-%d" % os.getpid())
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
     runner = Runner(opts, root)
     with concurrent.futures.ThreadPoolExecutor(len(forms)) as pool:
         made = {form: pool.submit(build_template, form, scripts[form],
@@ -740,26 +744,27 @@ def main(argv):
     # The longest runs first, so that the last ones to finish are short.
     plans.sort(key=lambda p: -p.weight())
     results = []
+    pool = concurrent.futures.ThreadPoolExecutor(opts.jobs)
     try:
-        with concurrent.futures.ThreadPoolExecutor(opts.jobs) as pool:
-            futures = [pool.submit(sweep_one, p, runner, work, templates, failures_dir) for p in plans]
-            for fut in concurrent.futures.as_completed(futures):
-                r = fut.result()
-                results.append(r)
-                if opts.verbose:
-                    print("%-6s %-7s %-28s %7d calls %7d errors %6.1f s %5.0f MB" % (
-                        "FAIL" if r.failure else "ok", r.plan.form, r.plan.fn.key, r.calls, r.errors,
-                        r.seconds, r.peak_mb), flush=True)
-                if r.failure:
-                    print("FAIL %s (%s): %s" % (r.plan.fn.name, r.plan.form, r.failure), flush=True)
-                    for line in r.details:
-                        print("    " + line, flush=True)
-    except KeyboardInterrupt:
+        futures = [pool.submit(sweep_one, p, runner, work, templates, failures_dir) for p in plans]
+        for fut in concurrent.futures.as_completed(futures):
+            r = fut.result()
+            results.append(r)
+            if opts.verbose:
+                print("%-6s %-7s %-28s %7d calls %7d errors %6.1f s %5.0f MB" % (
+                    "FAIL" if r.failure else "ok", r.plan.form, r.plan.fn.key, r.calls, r.errors,
+                    r.seconds, r.peak_mb), flush=True)
+            if r.failure:
+                print("FAIL %s (%s): %s" % (r.plan.fn.name, r.plan.form, r.failure), flush=True)
+                for line in r.details:
+                    print("    " + line, flush=True)
+    except BaseException:
         runner.stop_all()
         raise
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
     failed = [r for r in results if r.failure]
-    for form in templates:
-        os.remove(templates[form])
+    shutil.rmtree(work, ignore_errors=True)
     calls = sum(r.calls for r in results)
     errors = sum(r.errors for r in results)
     slowest = max(results, key=lambda r: r.seconds)

@@ -6,8 +6,10 @@ that texts longer than a VARCHAR still reach a CSTRING(32767) argument). A value
 of the few most hostile of its type: the sweep also calls every function with hot values in all of
 its arguments at once.
 
-Texts are Python strings of the characters the server holds; `Rep(s, n)` is s repeated to n
-characters, written in SQL as an RPAD of a blob so that no literal grows beyond a few bytes.
+Texts are Python strings of the characters the server holds, blobs Python bytes; `Rep(s, n)` is
+s repeated to n characters, written in SQL as an RPAD of a blob so that no literal grows beyond a
+few bytes. The template checks that the server's lengths of every text and blob are the ones
+computed here, by which texts are matched to declared sizes.
 """
 
 from dataclasses import dataclass
