@@ -51,8 +51,9 @@ import values   # noqa: E402
 PRODUCT_LIMIT = 25000
 # At most this many calls with hot values in every argument at once.
 HOT_LIMIT = 4000
-# The characters of the encoded call list in one EXECUTE BLOCK (a statement holds 64 KB).
-CHUNK_CHARS = 30000
+# The characters of the encoded call list in one EXECUTE BLOCK: a literal of a UTF8 connection
+# holds at most 16383.
+CHUNK_CHARS = 16000
 # Fewer calls per transaction for blob results: each result blob lives until the commit.
 BLOB_RESULT_CHUNK = 100
 # Error codes by which the engine reports a signal caught in an external function, its own
@@ -260,7 +261,7 @@ def design(sizes, hot):
     """Rows of positions into value lists of the given sizes, and how they were chosen: the full
     product where it is small, else all pairs and the combinations of the hot positions."""
     if not sizes:
-        return [()] * 3, "no arguments, 3 calls"
+        return [()] * 3, "the same call 3 times"
     if math.prod(sizes) <= PRODUCT_LIMIT:
         return list(itertools.product(*(range(n) for n in sizes))), "full product"
     hot_rows = list(itertools.product(*hot))
@@ -389,7 +390,7 @@ def chunks(plan, digits):
 
 
 def sweep_sql(db, plan, digits):
-    out = ["CONNECT '%s';" % db, "SET LIST ON;", "SET TERM ^;"]
+    out = ["SET NAMES UTF8;", "CONNECT '%s';" % db, "SET LIST ON;", "SET TERM ^;"]
     for rows in chunks(plan, digits):
         out += [block_sql(plan, rows, digits), "COMMIT^"]
     out += ["SET TERM ;^", "SELECT 'complete' AS sweep_end FROM rdb$database;"]
@@ -399,7 +400,7 @@ def sweep_sql(db, plan, digits):
 def one_by_one_sql(db, plan):
     """Every call as a statement of its own, echoed before it runs: the last one echoed is the
     one during which the process died."""
-    out = ["CONNECT '%s';" % db, "SET LIST ON;", "SET BLOB OFF;", "SET ECHO ON;"]
+    out = ["SET NAMES UTF8;", "CONNECT '%s';" % db, "SET LIST ON;", "SET BLOB OFF;", "SET ECHO ON;"]
     out += ["SELECT %s IS NULL AS sweep_call FROM rdb$database;" % plan.call_sql(row) for row in plan.rows]
     return "\n".join(out) + "\n"
 
@@ -524,7 +525,10 @@ def describe(res, opts):
     if res.reason == "stall":                    # one call, in the calls one by one
         return "still running after %d s" % opts.timeout
     if res.status < 0:
-        return "died of %s" % signal.Signals(-res.status).name
+        try:
+            return "died of %s" % signal.Signals(-res.status).name
+        except ValueError:
+            return "died of signal %d" % -res.status
     lost = LOST.search(res.output)
     if lost:
         return "lost its engine: %s" % lost.group(0)
@@ -582,7 +586,7 @@ def _sweep_one(plan, runner, scratch, templates, failures_dir):
                 result.failure = "the engine reported error %s (a trapped signal or exhausted memory)" % b["TRAP"]
                 break
     if not result.failure and (len(blocks) < len(chunks(plan, digits)) or "SWEEP_END" not in res.output):
-        failed = re.search(r"Statement failed.*?(?=\n\n|\Z)", res.output, re.S)
+        failed = re.search(r"^Statement failed.*?^After line[^\n]*", res.output, re.S | re.M)
         result.failure = "ended before all calls were made (exit status %d)%s" % (
             res.status, ": " + " ".join(failed.group(0).split()) if failed else "")
     if not result.failure:
@@ -641,7 +645,7 @@ def try_alone(plan, culprit, runner, templates, keep):
     shutil.copyfile(templates[plan.form], db)
     script = os.path.join(keep, "repro.sql")
     with open(script, "w", encoding="utf-8") as f:
-        f.write("CONNECT '%s';\nSET LIST ON;\nSET BLOB OFF;\n%s\n" % (db, statement(culprit)))
+        f.write("SET NAMES UTF8;\nCONNECT '%s';\nSET LIST ON;\nSET BLOB OFF;\n%s\n" % (db, statement(culprit)))
     env = runner.env(keep)
     with open(os.path.join(keep, "repro.sh"), "w") as f:
         f.write("#!/bin/sh\n# %s of the %s form\n" % (plan.fn.key, plan.form))
@@ -710,6 +714,7 @@ def main(argv):
     if unknown:
         sys.exit("sweep: not declared: %s" % ", ".join(sorted(unknown)))
     if opts.list:
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)     # quietly, into head or less
         total = 0
         for plan in plans:
             fn = plan.fn
