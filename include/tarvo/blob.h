@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,12 +64,18 @@ public:
     std::string_view next();
     // The next segment as the server delivered it (it may be empty); false once there are no more.
     bool next_segment(std::string_view& segment);
+    // Reads as many segments as fit into room bytes at where, past this reader's own buffer; the
+    // bytes delivered.
+    std::size_t read_into(unsigned char* where, std::size_t room);
+    // The length the record gives the blob (0 for a NULL blob).
+    std::size_t claimed() const noexcept { return total_; }
     // True once the server has delivered everything there is.
     bool done() const noexcept { return done_; }
 
 private:
-    // One read into the buffer at `at`; false once the reading has ended.
-    bool read(std::size_t at, unsigned short& got);
+    // One read of at most room bytes into where; false once the reading has ended.
+    bool read(unsigned char* where, std::size_t room, unsigned short& got);
+    unsigned char* buffer();
     const Blob* blob_;
     std::size_t total_ = 0, filled_ = 0, capacity_ = 0;
     long empty_allowed_ = 0, empty_ = 0;
@@ -146,6 +153,8 @@ private:
 class ByteSink {
 public:
     virtual bool put(std::string_view bytes) = 0;
+    // Asked before n bytes are put in many pieces: false when they can never all be taken.
+    virtual bool will_take(std::uint64_t /*n*/) { return true; }
 
 protected:
     ~ByteSink() = default;
@@ -166,6 +175,8 @@ private:
 class SpaceRun {
 public:
     bool empty() const noexcept { return entries_.empty(); }
+    // The bytes held, repeated copies counted.
+    std::uint64_t size() const noexcept { return size_; }
     // Holds a copy of bytes, or (stable) a reference to bytes that stay valid while they are held.
     // False, holding nothing more, when the run would need more than kMaxHeldSpace bytes.
     bool hold(std::string_view bytes, bool stable);
@@ -183,6 +194,7 @@ private:
     bool hold_repeated(unsigned char c, std::uint64_t n);
     std::vector<char> literal_;
     std::vector<Entry> entries_;
+    std::uint64_t size_ = 0;
 };
 
 // Passes a text on without its trailing white space: a run of white space is held back until more
@@ -193,14 +205,24 @@ public:
     bool put(std::string_view bytes) override { return put(bytes, false); }
     // stable: the bytes stay valid until the end of the text and may be held by reference.
     bool put(std::string_view bytes, bool stable);
-    void drop() noexcept { run_.clear(); }
+    void drop() noexcept
+    {
+        short_size_ = 0;
+        run_.clear();
+    }
     // True when a put failed because the held run outgrew kMaxHeldSpace.
     bool held_too_long() const noexcept { return too_long_; }
 
 private:
+    bool hold(std::string_view bytes, bool stable);
+    bool release();
     ByteSink& next_;
     const SpaceSet& spaces_;
+    // A short run is held here, the common case between two words; a longer one in run_.
+    std::array<char, 64> short_;
+    std::size_t short_size_ = 0;
     SpaceRun run_;
+    std::string_view blank_;   // stable bytes known to be all white space
     bool too_long_ = false;
 };
 
@@ -215,7 +237,18 @@ void refuse_blob_result(Blob* result, const char* why) noexcept;
 class BlobWriter final : public ByteSink {
 public:
     explicit BlobWriter(Blob* out) noexcept : out_(out) {}
-    bool put(std::string_view bytes) override;
+    bool put(std::string_view bytes) override
+    {
+        // The common case, a piece that fits into the segment under way.
+        if (buffer_ && bytes.size() <= kMaxSegment - used_ && bytes.size() <= kMaxResultBlob - size_ && !failed_) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            size_ += bytes.size();
+            return true;
+        }
+        return put_slow(bytes);
+    }
+    bool will_take(std::uint64_t n) override;
     bool put_segment(std::string_view bytes);
     // Writes what is buffered, at least one (empty) segment, so the result is an empty blob rather
     // than none. False when the result was refused.
@@ -225,10 +258,12 @@ public:
     void fail(const char* why) noexcept;
 
 private:
+    bool put_slow(std::string_view bytes);
     bool count(std::size_t n) noexcept;
     void flush();
     Blob* out_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;   // the segment under way, kMaxSegment bytes
+    std::size_t used_ = 0;
     std::uint64_t size_ = 0;
     bool failed_ = false, wrote_ = false;
 };

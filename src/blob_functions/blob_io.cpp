@@ -36,13 +36,20 @@ BlobReader::BlobReader(const Blob* b, std::size_t chunk) noexcept : blob_(b)
     done_ = false;
 }
 
-bool BlobReader::read(std::size_t at, unsigned short& got)
+unsigned char* BlobReader::buffer()
 {
-    if (done_) return false;
-    if (!buffer_) buffer_ = std::make_unique<unsigned char[]>(capacity_);
-    const auto offer = static_cast<unsigned short>(std::min({capacity_ - at, total_ - filled_, kMaxSegment}));
+    // Not cleared: every byte handed out has been read into it first.
+    if (!buffer_) buffer_.reset(new unsigned char[capacity_]);
+    return buffer_.get();
+}
+
+bool BlobReader::read(unsigned char* where, std::size_t room, unsigned short& got)
+{
     got = 0;
-    if (blob_->blob_get_segment(blob_->blob_handle, buffer_.get() + at, offer, &got) == 0) {
+    if (done_) return false;
+    const auto offer = static_cast<unsigned short>(std::min({room, total_ - filled_, kMaxSegment}));
+    if (blob_->blob_get_segment(blob_->blob_handle, where, offer, &got) == 0) {
+        got = 0;
         done_ = true;
         return false;
     }
@@ -57,19 +64,28 @@ bool BlobReader::read(std::size_t at, unsigned short& got)
     return true;
 }
 
-std::string_view BlobReader::next()
+std::size_t BlobReader::read_into(unsigned char* where, std::size_t room)
 {
     std::size_t n = 0;
     unsigned short got = 0;
-    while (n < capacity_ && read(n, got)) n += got;
-    return {reinterpret_cast<const char*>(buffer_.get()), n};
+    while (n < room && read(where + n, room - n, got)) n += got;
+    return n;
+}
+
+std::string_view BlobReader::next()
+{
+    if (done_) return {};
+    unsigned char* b = buffer();
+    return {reinterpret_cast<const char*>(b), read_into(b, capacity_)};
 }
 
 bool BlobReader::next_segment(std::string_view& segment)
 {
+    if (done_) return false;
+    unsigned char* b = buffer();
     unsigned short got = 0;
-    if (!read(0, got)) return false;
-    segment = {reinterpret_cast<const char*>(buffer_.get()), got};
+    if (!read(b, capacity_, got)) return false;
+    segment = {reinterpret_cast<const char*>(b), got};
     return true;
 }
 
@@ -89,9 +105,10 @@ std::string_view BlobTextReader::next()
 
 std::string read_blob_bytes(const Blob* b)
 {
-    std::string bytes;
+    // Read in place: the whole blob is this function's result.
     BlobReader r(b);
-    for (std::string_view c = r.next(); !c.empty(); c = r.next()) bytes.append(c);
+    std::string bytes(r.claimed(), '\0');
+    bytes.resize(r.read_into(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
     return bytes;
 }
 
@@ -104,9 +121,9 @@ std::string_view trim_trailing_space(std::string_view s) noexcept
 
 std::string read_blob_text(const Blob* b)
 {
-    std::string text;
-    BlobTextReader r(b);
-    for (std::string_view c = r.next(); !c.empty(); c = r.next()) text.append(c);
+    std::string text = read_blob_bytes(b);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
     text.resize(trim_trailing_space(text).size());
     return text;
 }
@@ -228,19 +245,22 @@ bool SpaceRun::hold_repeated(unsigned char c, std::uint64_t n)
 bool SpaceRun::hold(std::string_view bytes, bool stable)
 {
     if (bytes.empty()) return true;
-    if (stable) {
+    // A reference pays off only for bytes longer than the entry that holds it.
+    if (stable && bytes.size() >= sizeof(Entry)) {
         if (!entries_.empty() && entries_.back().data == bytes.data() && entries_.back().size == bytes.size()) {
             ++entries_.back().repeat;
-            return true;
+        } else {
+            if (!fits(0, 1)) return false;
+            entries_.push_back({bytes.data(), 0, bytes.size(), 1});
         }
-        if (!fits(0, 1)) return false;
-        entries_.push_back({bytes.data(), 0, bytes.size(), 1});
+        size_ += bytes.size();
         return true;
     }
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t j = i + 1;
         while (j < bytes.size() && bytes[j] == bytes[i]) ++j;
         if (!hold_repeated(static_cast<unsigned char>(bytes[i]), j - i)) return false;
+        size_ += j - i;
         i = j;
     }
     return true;
@@ -274,17 +294,48 @@ void SpaceRun::clear() noexcept
 {
     literal_.clear();
     entries_.clear();
+    size_ = 0;
+}
+
+bool TrailingSpaceCut::hold(std::string_view bytes, bool stable)
+{
+    if (run_.empty() && short_size_ + bytes.size() <= short_.size()) {
+        std::memcpy(short_.data() + short_size_, bytes.data(), bytes.size());
+        short_size_ += bytes.size();
+        return true;
+    }
+    if (short_size_ > 0) {
+        const bool ok = run_.hold({short_.data(), short_size_}, false);
+        short_size_ = 0;
+        if (!ok) return false;
+    }
+    return run_.hold(bytes, stable);
+}
+
+bool TrailingSpaceCut::release()
+{
+    if (short_size_ > 0) {
+        const std::size_t n = short_size_;
+        short_size_ = 0;
+        return next_.put({short_.data(), n});
+    }
+    return run_.release(next_);
 }
 
 bool TrailingSpaceCut::put(std::string_view bytes, bool stable)
 {
     if (bytes.empty()) return true;
-    const std::size_t k = spaces_.trimmed(bytes);
+    // The same stable white space again (a replacement made of it) needs no second look.
+    const bool blank = stable && bytes.data() == blank_.data() && bytes.size() == blank_.size();
+    const std::size_t k = blank ? 0 : spaces_.trimmed(bytes);
+    if (stable && k == 0) blank_ = bytes;
     if (k > 0) {
-        if (!run_.empty() && !run_.release(next_)) return false;
+        // A run too long for what follows is refused before any of it goes on.
+        const std::uint64_t held = short_size_ + run_.size();
+        if (held > 0 && (!next_.will_take(held + k) || !release())) return false;
         if (!next_.put(bytes.substr(0, k))) return false;
     }
-    if (k < bytes.size() && !run_.hold(bytes.substr(k), stable)) {
+    if (k < bytes.size() && !hold(bytes.substr(k), stable)) {
         too_long_ = true;
         return false;
     }
@@ -323,23 +374,32 @@ bool BlobWriter::count(std::size_t n) noexcept
 
 void BlobWriter::flush()
 {
-    if (buffer_.empty()) return;
-    out_->blob_put_segment(out_->blob_handle, reinterpret_cast<const ISC_UCHAR*>(buffer_.data()),
-                           static_cast<unsigned short>(buffer_.size()));
-    buffer_.clear();
+    if (used_ == 0) return;
+    out_->blob_put_segment(out_->blob_handle, reinterpret_cast<const ISC_UCHAR*>(buffer_.get()),
+                           static_cast<unsigned short>(used_));
+    used_ = 0;
     wrote_ = true;
 }
 
-bool BlobWriter::put(std::string_view bytes)
+bool BlobWriter::will_take(std::uint64_t n)
+{
+    if (failed_) return false;
+    if (n <= kMaxResultBlob - size_) return true;
+    fail(kResultTooLong);
+    return false;
+}
+
+bool BlobWriter::put_slow(std::string_view bytes)
 {
     if (bytes.empty()) return !failed_;
     if (!count(bytes.size())) return false;
-    if (buffer_.capacity() < kMaxSegment) buffer_.reserve(kMaxSegment);
+    if (!buffer_) buffer_.reset(new char[kMaxSegment]);
     while (!bytes.empty()) {
-        const std::size_t n = std::min(bytes.size(), kMaxSegment - buffer_.size());
-        buffer_.append(bytes.substr(0, n));
+        const std::size_t n = std::min(bytes.size(), kMaxSegment - used_);
+        std::memcpy(buffer_.get() + used_, bytes.data(), n);
+        used_ += n;
         bytes.remove_prefix(n);
-        if (buffer_.size() == kMaxSegment) flush();
+        if (used_ == kMaxSegment) flush();
     }
     return true;
 }

@@ -35,6 +35,7 @@ std::string text_slice(const Blob* blob, std::uint64_t start, std::uint64_t coun
     TextEnd end(spaces);
     BlobTextReader reader(blob);
     std::string kept;
+    kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stop - start, 4096)));
     for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) {
         const std::uint64_t at = reader.offset();
         end.see(c, at);
