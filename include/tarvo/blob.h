@@ -11,6 +11,7 @@
 #include "tarvo/frame.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,8 +65,8 @@ public:
     std::string_view next();
     // The next segment as the server delivered it (it may be empty); false once there are no more.
     bool next_segment(std::string_view& segment);
-    // Reads as many segments as fit into room bytes at where, past this reader's own buffer; the
-    // bytes delivered.
+    // Reads as many segments as fit into the room bytes at where (the caller's memory, not this
+    // reader's buffer); the bytes delivered.
     std::size_t read_into(unsigned char* where, std::size_t room);
     // The length the record gives the blob (0 for a NULL blob).
     std::size_t claimed() const noexcept { return total_; }
@@ -101,16 +102,21 @@ private:
     bool ended_ = false;
 };
 
-// The white-space class of the C library in the server's locale, looked up once a call.
+// The white-space class of the C library in the server's locale, each byte value looked up at
+// most once a call (most calls meet only a few of them).
 class SpaceSet {
 public:
-    SpaceSet() noexcept;
-    bool operator()(unsigned char c) const noexcept { return space_[c]; }
+    SpaceSet() noexcept { known_.fill(-1); }
+    bool operator()(unsigned char c) const noexcept
+    {
+        if (known_[c] < 0) known_[c] = std::isspace(c) != 0;
+        return known_[c] != 0;
+    }
     // Length of s without its trailing white space.
     std::size_t trimmed(std::string_view s) const noexcept;
 
 private:
-    std::array<bool, 256> space_;
+    mutable std::array<signed char, 256> known_;
 };
 
 // Where a text that arrives in chunks ends once its trailing white space is removed: just after the
@@ -178,7 +184,8 @@ public:
     // The bytes held, repeated copies counted.
     std::uint64_t size() const noexcept { return size_; }
     // Holds a copy of bytes, or (stable) a reference to bytes that stay valid while they are held.
-    // False, holding nothing more, when the run would need more than kMaxHeldSpace bytes.
+    // False when the run would need more than kMaxHeldSpace bytes; it is then only fit to be
+    // dropped.
     bool hold(std::string_view bytes, bool stable);
     // Hands the held bytes to `to` in order and empties the run; false when `to` refused them.
     bool release(ByteSink& to);

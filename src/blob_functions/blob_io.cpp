@@ -130,15 +130,10 @@ std::string read_blob_text(const Blob* b)
 
 // ---- the end of a text
 
-SpaceSet::SpaceSet() noexcept
-{
-    for (int c = 0; c < 256; ++c) space_[static_cast<std::size_t>(c)] = std::isspace(c) != 0;
-}
-
 std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
 {
     std::size_t n = s.size();
-    while (n > 0 && space_[static_cast<unsigned char>(s[n - 1])]) --n;
+    while (n > 0 && (*this)(static_cast<unsigned char>(s[n - 1]))) --n;
     return n;
 }
 

@@ -383,7 +383,7 @@ std::string repeated(std::string_view unit, std::size_t times)
     return s;
 }
 
-// The line of a whole text as the contract states it.
+// The line of a whole text, found the plain way: the answer a reading in chunks must give.
 std::string line_of(const std::string& t, int n)
 {
     std::size_t from = 0;
