@@ -114,4 +114,41 @@ void BM_b_strpos_end_of_long_blob(benchmark::State& state)
 }
 BENCHMARK(BM_b_strpos_end_of_long_blob)->Arg(0)->Arg(1)->ArgName("nocase");
 
+// A result blob that takes every segment and keeps nothing.
+struct DiscardBlob {
+    std::size_t written = 0;
+    tarvo::Blob record{};
+    static void put(void* h, const ISC_UCHAR*, ISC_USHORT len) { static_cast<DiscardBlob*>(h)->written += len; }
+    tarvo::Blob* fresh()
+    {
+        record.blob_put_segment = put;
+        record.blob_handle = this;
+        return &record;
+    }
+};
+
+extern "C" tarvo::Blob* u_blobreplacestring(tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
+
+// Replacement over a blob of 1 MiB of prose, the result written into a blob.
+void BM_blobreplacestring(benchmark::State& state)
+{
+    BenchBlob blob{prose(1 << 20), 65535};
+    DiscardBlob out;
+    const int all = 1, nocase = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), "fox", "wolf", &all, &nocase, out.fresh()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.bytes.size()));
+}
+BENCHMARK(BM_blobreplacestring)->Arg(0)->Arg(1)->ArgName("nocase");
+
+void BM_u_blobreplacestring(benchmark::State& state)
+{
+    BenchBlob blob{prose(1 << 20), 65535};
+    DiscardBlob out;
+    const int all = 1, nocase = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), "fox", "wolf", &all, &nocase, out.fresh()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.bytes.size()));
+}
+BENCHMARK(BM_u_blobreplacestring)->Arg(0)->Arg(1)->ArgName("nocase");
+
 }  // namespace

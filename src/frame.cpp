@@ -2,12 +2,27 @@
 
 #include <ib_util.h>
 
+#include <cstdarg>
+#include <cstdio>
+
 
 namespace tarvo {
 
 namespace {
 thread_local bool t_heap_blocks = false;
+// Fixed storage: noting a failure must work when no memory is left.
+thread_local char t_failure[256];
+thread_local bool t_failed = false;
 }  // namespace
+
+void note_failure(const char* format, ...) noexcept
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(t_failure, sizeof t_failure, format, args);
+    va_end(args);
+    t_failed = true;
+}
 
 void* result_block() noexcept
 {
@@ -84,4 +99,13 @@ extern "C" TARVO_EXPORT int tarvo_heap_result_blocks(int on) noexcept
     const int previous = tarvo::t_heap_blocks ? 1 : 0;
     tarvo::t_heap_blocks = on != 0;
     return previous;
+}
+
+extern "C" TARVO_EXPORT const char* tarvo_call_failure(int reset) noexcept
+{
+    if (reset) {
+        tarvo::t_failed = false;
+        return nullptr;
+    }
+    return tarvo::t_failed ? tarvo::t_failure : nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -58,8 +59,15 @@ constexpr bool any_null(const P*... p) noexcept
     return ((p == nullptr) || ...);
 }
 
+// A call that cannot produce its result (no memory, a result or an input beyond the bounds the
+// function documents) says why here, on the calling thread, before it returns. The legacy form has
+// no error channel and gives SQL NULL; the UDR form turns the text into an SQL error, so that such a
+// call never passes for one that succeeded. The text is formatted like printf and cut at 255 bytes.
+void note_failure(const char* format, ...) noexcept __attribute__((format(printf, 1, 2)));
+
 // Runs the body of an entry point that needs heap temporaries; an allocation failure (or any other
-// exception from the C++ library) must never travel into the server, so it becomes SQL NULL.
+// exception from the C++ library) must never travel into the server, so it becomes SQL NULL, with
+// the reason noted for a caller that can report it.
 template <class F>
 auto guarded(F&& body) noexcept -> decltype(body())
 {
@@ -67,9 +75,12 @@ auto guarded(F&& body) noexcept -> decltype(body())
     static_assert(std::is_pointer_v<R>, "entry points return pointers");
     try {
         return body();
+    } catch (const std::bad_alloc&) {
+        note_failure("out of memory");
     } catch (...) {
-        return nullptr;
+        note_failure("the result could not be computed");
     }
+    return nullptr;
 }
 
 // Builds a text of at most kMaxText bytes; release() copies it into a result block. Appends past
@@ -103,6 +114,11 @@ private:
 };
 
 }  // namespace tarvo
+
+// The calling thread's noted failure (see note_failure), or nullptr when the calls since the last
+// reset noted none; with reset non-zero it is forgotten and nullptr is returned. Exported for the
+// UDR module, which resets it before each call and reports it after.
+extern "C" TARVO_EXPORT const char* tarvo_call_failure(int reset) noexcept;
 
 // The switch behind HeapResultBlocks, exported so that the UDR module flips it in this module:
 // sets whether this thread's result blocks come from the C heap and returns the previous setting.

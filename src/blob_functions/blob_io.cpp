@@ -1,4 +1,5 @@
 #include "tarvo/blob.h"
+#include "tarvo/case_tables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,47 +8,107 @@
 namespace tarvo {
 
 namespace {
-constexpr std::size_t kMaxSegment = 65535;
 
-// Reads segments until `total` bytes have arrived or the server has no more. A blob may hold empty
-// segments, so an empty delivery does not end the reading by itself; but no blob holds more empty
-// segments than it has segments, so a reader that keeps delivering nothing cannot keep us here.
-// next(room) returns where the next segment goes and how much room there is; took(p, got) is told
-// what arrived.
-template <class Next, class Took>
-void read_segments(const Blob* b, std::size_t total, Next&& next, Took&& took)
-{
-    const long empty_allowed = std::max<long>(b->blob_number_segments, 0) + 1;
-    long empty = 0;
-    std::size_t filled = 0;
-    while (filled < total) {
-        auto [where, room] = next(total - filled);
-        unsigned short got = 0;
-        if (b->blob_get_segment(b->blob_handle, where, room, &got) == 0) break;
-        // A reader that claims more than it was offered is not trusted beyond the offer.
-        got = std::min(got, room);
-        if (got == 0 && ++empty > empty_allowed) break;
-        took(where, got);
-        filled += got;
-    }
-}
+// Every byte value once, so that a run of one repeated byte can be held as a reference.
+constexpr std::array<char, 256> kEveryByte = [] {
+    std::array<char, 256> a{};
+    for (int i = 0; i < 256; ++i) a[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    return a;
+}();
+
+// Runs of at least this many equal bytes are held as a count rather than as bytes.
+constexpr std::size_t kCountedRun = 8;
+
 }  // namespace
+
+// ---- reading
+
+BlobReader::BlobReader(const Blob* b, std::size_t chunk) noexcept : blob_(b)
+{
+    if (blob_is_null(b) || b->blob_total_length <= 0 || !b->blob_get_segment) return;
+    total_ = static_cast<std::size_t>(b->blob_total_length);
+    // No read delivers more than the blob holds, so a short blob needs no larger buffer.
+    capacity_ = std::max<std::size_t>(1, std::min(chunk, total_));
+    // A blob may hold empty segments, so an empty delivery does not end the reading by itself; but
+    // no blob holds more empty segments than it has segments, so a reader that keeps delivering
+    // nothing cannot keep us here.
+    empty_allowed_ = std::max<long>(b->blob_number_segments, 0) + 1;
+    done_ = false;
+}
+
+unsigned char* BlobReader::buffer()
+{
+    // Not cleared: every byte handed out has been read into it first.
+    if (!buffer_) buffer_.reset(new unsigned char[capacity_]);
+    return buffer_.get();
+}
+
+bool BlobReader::read(unsigned char* where, std::size_t room, unsigned short& got)
+{
+    got = 0;
+    if (done_) return false;
+    const auto offer = static_cast<unsigned short>(std::min({room, total_ - filled_, kMaxSegment}));
+    if (blob_->blob_get_segment(blob_->blob_handle, where, offer, &got) == 0) {
+        got = 0;
+        done_ = true;
+        return false;
+    }
+    // A reader that claims more than it was offered is not trusted beyond the offer.
+    got = std::min(got, offer);
+    if (got == 0 && ++empty_ > empty_allowed_) {
+        done_ = true;
+        return false;
+    }
+    filled_ += got;
+    if (filled_ >= total_) done_ = true;
+    return true;
+}
+
+std::size_t BlobReader::read_into(unsigned char* where, std::size_t room)
+{
+    std::size_t n = 0;
+    unsigned short got = 0;
+    while (n < room && read(where + n, room - n, got)) n += got;
+    return n;
+}
+
+std::string_view BlobReader::next()
+{
+    if (done_) return {};
+    unsigned char* b = buffer();
+    return {reinterpret_cast<const char*>(b), read_into(b, capacity_)};
+}
+
+bool BlobReader::next_segment(std::string_view& segment)
+{
+    if (done_) return false;
+    unsigned char* b = buffer();
+    unsigned short got = 0;
+    if (!read(b, capacity_, got)) return false;
+    segment = {reinterpret_cast<const char*>(b), got};
+    return true;
+}
+
+std::string_view BlobTextReader::next()
+{
+    if (ended_) return {};
+    std::string_view chunk = bytes_.next();
+    if (const void* nul = chunk.empty() ? nullptr : std::memchr(chunk.data(), '\0', chunk.size())) {
+        chunk = chunk.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - chunk.data()));
+        ended_ = true;
+    }
+    if (chunk.empty()) ended_ = true;
+    offset_ = next_offset_;
+    next_offset_ += chunk.size();
+    return chunk;
+}
 
 std::string read_blob_bytes(const Blob* b)
 {
-    std::string bytes;
-    if (blob_is_null(b) || b->blob_total_length <= 0 || !b->blob_get_segment) return bytes;
-    const std::size_t total = static_cast<std::size_t>(b->blob_total_length);
-    bytes.resize(total);
-    std::size_t filled = 0;
-    read_segments(
-        b, total,
-        [&](std::size_t left) {
-            return std::pair{reinterpret_cast<ISC_UCHAR*>(&bytes[filled]),
-                             static_cast<unsigned short>(std::min(left, kMaxSegment))};
-        },
-        [&](ISC_UCHAR*, unsigned short got) { filled += got; });
-    bytes.resize(filled);
+    // Read in place: the whole blob is this function's result.
+    BlobReader r(b);
+    std::string bytes(r.claimed(), '\0');
+    bytes.resize(r.read_into(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()));
     return bytes;
 }
 
@@ -60,40 +121,330 @@ std::string_view trim_trailing_space(std::string_view s) noexcept
 
 std::string read_blob_text(const Blob* b)
 {
-    std::string bytes = read_blob_bytes(b);
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos) bytes.resize(nul);
-    bytes.resize(trim_trailing_space(bytes).size());
-    return bytes;
+    std::string text = read_blob_bytes(b);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    text.resize(trim_trailing_space(text).size());
+    return text;
 }
 
-void write_blob_bytes(Blob* out, std::string_view bytes) noexcept
+// ---- the end of a text
+
+std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
 {
-    if (!out || !out->blob_put_segment) return;
+    std::size_t n = s.size();
+    while (n > 0 && (*this)(static_cast<unsigned char>(s[n - 1]))) --n;
+    return n;
+}
+
+void TextEnd::see(std::string_view chunk, std::uint64_t at) noexcept
+{
+    if (chunk.empty()) return;
+    if (byte_pending_) {
+        byte_at_end_ = static_cast<unsigned char>(chunk[0]);
+        byte_pending_ = false;
+    }
+    const std::size_t k = spaces_.trimmed(chunk);
+    if (k == 0) return;
+    end_ = at + k;
+    byte_pending_ = k == chunk.size();
+    byte_at_end_ = byte_pending_ ? 0 : static_cast<unsigned char>(chunk[k]);
+}
+
+// ---- searching
+
+StreamSearch::StreamSearch(std::string_view pattern, bool nocase)
+    : pattern_(nocase ? mapped(StringUpTab, pattern) : std::string(pattern)), nocase_(nocase)
+{
+    found_ = pattern_.empty();   // an empty pattern is found at the start, even of an empty text
+}
+
+bool StreamSearch::feed(std::string_view piece)
+{
+    if (found_) return true;
+    const std::size_t base = window_.size();
+    window_.append(piece);
+    if (nocase_) map_bytes(StringUpTab, std::string_view(window_).substr(base), window_.data() + base);
+    const std::size_t hit = window_.find(pattern_);
+    if (hit != std::string::npos) {
+        found_ = true;
+        position_ = window_at_ + hit;
+        window_.clear();
+        return true;
+    }
+    // An occurrence that begins in the last pattern-length - 1 bytes may still complete.
+    const std::size_t drop = window_.size() - std::min(window_.size(), pattern_.size() - 1);
+    window_.erase(0, drop);
+    window_at_ += drop;
+    return false;
+}
+
+// ---- holding white space back
+
+bool SpaceRun::fits(std::size_t more_literal, std::size_t more_entries)
+{
+    // The memory taken, not only what is held, stays within the bound: storage grows by doubling,
+    // but only as far as the bound leaves room (vector reserves exactly what it is asked for).
+    const std::size_t literal = literal_.size() + more_literal, entries = entries_.size() + more_entries;
+    if (literal > literal_.capacity()) {
+        const std::size_t room = kMaxHeldSpace - entries_.capacity() * sizeof(Entry);
+        if (literal > room) return false;
+        literal_.reserve(std::min(std::max(literal, 2 * literal_.capacity()), room));
+    }
+    if (entries > entries_.capacity()) {
+        const std::size_t room = (kMaxHeldSpace - literal_.capacity()) / sizeof(Entry);
+        if (entries > room) return false;
+        entries_.reserve(std::min(std::max(entries, 2 * entries_.capacity()), room));
+    }
+    return true;
+}
+
+bool SpaceRun::hold_repeated(unsigned char c, std::uint64_t n)
+{
+    const char* one = &kEveryByte[c];
+    if (!entries_.empty()) {
+        Entry& last = entries_.back();
+        if (last.data == one) {
+            last.repeat += n;
+            return true;
+        }
+        if (!last.data) {
+            // Equal bytes at the end of the copied bytes join the run once it is long enough to count.
+            std::size_t tail = 0;
+            while (tail < last.size && tail < kCountedRun &&
+                   static_cast<unsigned char>(literal_[literal_.size() - 1 - tail]) == c)
+                ++tail;
+            if (tail + n < kCountedRun) {
+                if (!fits(static_cast<std::size_t>(n), 0)) return false;
+                literal_.insert(literal_.end(), static_cast<std::size_t>(n), static_cast<char>(c));
+                last.size += static_cast<std::size_t>(n);
+                return true;
+            }
+            literal_.resize(literal_.size() - tail);
+            last.size -= tail;
+            if (last.size == 0) entries_.pop_back();
+            n += tail;
+        }
+    }
+    if (n >= kCountedRun) {
+        if (!fits(0, 1)) return false;
+        entries_.push_back({one, 0, 1, n});
+        return true;
+    }
+    if (!fits(static_cast<std::size_t>(n), 1)) return false;
+    entries_.push_back({nullptr, literal_.size(), static_cast<std::size_t>(n), 1});
+    literal_.insert(literal_.end(), static_cast<std::size_t>(n), static_cast<char>(c));
+    return true;
+}
+
+bool SpaceRun::hold(std::string_view bytes, bool stable)
+{
+    if (bytes.empty()) return true;
+    // A reference pays off only for bytes longer than the entry that holds it.
+    if (stable && bytes.size() >= sizeof(Entry)) {
+        if (!entries_.empty() && entries_.back().data == bytes.data() && entries_.back().size == bytes.size()) {
+            ++entries_.back().repeat;
+        } else {
+            if (!fits(0, 1)) return false;
+            entries_.push_back({bytes.data(), 0, bytes.size(), 1});
+        }
+        size_ += bytes.size();
+        return true;
+    }
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t j = i + 1;
+        while (j < bytes.size() && bytes[j] == bytes[i]) ++j;
+        if (!hold_repeated(static_cast<unsigned char>(bytes[i]), j - i)) return false;
+        size_ += j - i;
+        i = j;
+    }
+    return true;
+}
+
+bool SpaceRun::release(ByteSink& to)
+{
+    char block[4096];
+    bool ok = true;
+    for (const Entry& e : entries_) {
+        const char* p = e.data ? e.data : literal_.data() + e.offset;
+        if (e.repeat == 1 || e.size >= sizeof block) {
+            for (std::uint64_t k = 0; ok && k < e.repeat; ++k) ok = to.put({p, e.size});
+        } else {
+            // Repeated copies go out a block at a time.
+            const std::size_t per = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block / e.size, e.repeat));
+            for (std::size_t k = 0; k < per; ++k) std::memcpy(block + k * e.size, p, e.size);
+            for (std::uint64_t left = e.repeat; ok && left > 0;) {
+                const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, per));
+                ok = to.put({block, n * e.size});
+                left -= n;
+            }
+        }
+        if (!ok) break;
+    }
+    clear();
+    return ok;
+}
+
+void SpaceRun::clear() noexcept
+{
+    literal_.clear();
+    entries_.clear();
+    size_ = 0;
+}
+
+bool TrailingSpaceCut::hold(std::string_view bytes, bool stable)
+{
+    if (run_.empty() && short_size_ + bytes.size() <= short_.size()) {
+        std::memcpy(short_.data() + short_size_, bytes.data(), bytes.size());
+        short_size_ += bytes.size();
+        return true;
+    }
+    if (short_size_ > 0) {
+        const bool ok = run_.hold({short_.data(), short_size_}, false);
+        short_size_ = 0;
+        if (!ok) return false;
+    }
+    return run_.hold(bytes, stable);
+}
+
+bool TrailingSpaceCut::release()
+{
+    if (short_size_ > 0) {
+        const std::size_t n = short_size_;
+        short_size_ = 0;
+        return next_.put({short_.data(), n});
+    }
+    return run_.release(next_);
+}
+
+bool TrailingSpaceCut::put(std::string_view bytes, bool stable)
+{
+    if (bytes.empty()) return true;
+    // The same stable white space again (a replacement made of it) needs no second look.
+    const bool blank = stable && bytes.data() == blank_.data() && bytes.size() == blank_.size();
+    const std::size_t k = blank ? 0 : spaces_.trimmed(bytes);
+    if (stable && k == 0) blank_ = bytes;
+    if (k > 0) {
+        // A run too long for what follows is refused before any of it goes on.
+        const std::uint64_t held = short_size_ + run_.size();
+        if (held > 0 && (!next_.will_take(held + k) || !release())) return false;
+        if (!next_.put(bytes.substr(0, k))) return false;
+    }
+    if (k < bytes.size() && !hold(bytes.substr(k), stable)) {
+        too_long_ = true;
+        return false;
+    }
+    return true;
+}
+
+// ---- writing
+
+void refuse_blob_result(Blob* result, const char* why) noexcept
+{
+    note_failure("%s", why);
+    if (result) result->blob_handle = nullptr;
+}
+
+void BlobWriter::fail(const char* why) noexcept
+{
+    if (failed_) return;
+    failed_ = true;
+    refuse_blob_result(out_, why);
+}
+
+bool BlobWriter::count(std::size_t n) noexcept
+{
+    if (failed_) return false;
+    if (!out_ || !out_->blob_handle || !out_->blob_put_segment) {
+        failed_ = true;   // nowhere to write: nothing to refuse either
+        return false;
+    }
+    if (n > kMaxResultBlob - size_) {
+        fail(kResultTooLong);
+        return false;
+    }
+    size_ += n;
+    return true;
+}
+
+void BlobWriter::flush()
+{
+    if (used_ == 0) return;
+    out_->blob_put_segment(out_->blob_handle, reinterpret_cast<const ISC_UCHAR*>(buffer_.get()),
+                           static_cast<unsigned short>(used_));
+    used_ = 0;
+    wrote_ = true;
+}
+
+bool BlobWriter::will_take(std::uint64_t n)
+{
+    if (failed_) return false;
+    if (n <= kMaxResultBlob - size_) return true;
+    fail(kResultTooLong);
+    return false;
+}
+
+bool BlobWriter::put_slow(std::string_view bytes)
+{
+    if (bytes.empty()) return !failed_;
+    if (!count(bytes.size())) return false;
+    if (!buffer_) buffer_.reset(new char[kMaxSegment]);
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kMaxSegment - used_);
+        std::memcpy(buffer_.get() + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+        if (used_ == kMaxSegment) flush();
+    }
+    return true;
+}
+
+bool BlobWriter::put_segment(std::string_view bytes)
+{
+    if (!count(bytes.size())) return false;
+    flush();
     static const ISC_UCHAR nothing = 0;   // an empty view may carry no pointer at all
     const auto* p = bytes.empty() ? &nothing : reinterpret_cast<const ISC_UCHAR*>(bytes.data());
     std::size_t left = bytes.size();
     do {
         const auto n = static_cast<unsigned short>(std::min(left, kMaxSegment));
-        out->blob_put_segment(out->blob_handle, p, n);
+        out_->blob_put_segment(out_->blob_handle, p, n);
         p += n;
         left -= n;
     } while (left > 0);
+    wrote_ = true;
+    return true;
 }
 
-void copy_blob_segments(const Blob* from, Blob* out)
+bool BlobWriter::finish()
 {
-    if (blob_is_null(from) || from->blob_total_length <= 0 || !from->blob_get_segment) return;
-    if (!out || !out->blob_put_segment) return;
-    const auto total = static_cast<std::size_t>(from->blob_total_length);
+    if (failed_ || !count(0)) return false;
+    flush();
+    if (!wrote_) put_segment({});
+    return true;
+}
+
+void write_blob_bytes(Blob* out, std::string_view bytes) noexcept
+{
+    BlobWriter w(out);
+    w.put_segment(bytes);
+}
+
+bool copy_blob_segments(const Blob* from, BlobWriter& out)
+{
     // No segment is longer than the blob or than one segment length can say, so a buffer of that
     // size takes every segment whole and the copy keeps the segment boundaries.
-    std::string buffer(std::min(total, kMaxSegment), '\0');
-    const auto room = static_cast<unsigned short>(buffer.size());
-    auto* p = reinterpret_cast<ISC_UCHAR*>(buffer.data());
-    read_segments(
-        from, total, [&](std::size_t) { return std::pair{p, room}; },
-        [&](ISC_UCHAR* seg, unsigned short got) { out->blob_put_segment(out->blob_handle, seg, got); });
+    BlobReader r(from, kMaxSegment);
+    std::string_view segment;
+    while (r.next_segment(segment))
+        if (!out.put_segment(segment)) return false;
+    return true;
+}
+
+bool copy_blob_segments(const Blob* from, Blob* out)
+{
+    BlobWriter w(out);
+    return copy_blob_segments(from, w);
 }
 
 }  // namespace tarvo

@@ -13,49 +13,39 @@
 
 namespace tarvo {
 
-namespace {
-
-// First occurrence of find in s at or after from, bytes compared through StringUpTab.
-// find_up is find already mapped.
-std::size_t find_nocase(std::string_view s, std::string_view find_up, std::size_t from) noexcept
+ByteFinder::ByteFinder(std::string_view find, bool nocase)
+    : find_(find), find_up_(nocase ? mapped(StringUpTab, find) : std::string()), nocase_(nocase)
 {
-    const std::size_t m = find_up.size();
+}
+
+std::size_t ByteFinder::operator()(std::string_view s, std::size_t from) const noexcept
+{
+    if (!nocase_) return s.find(find_, from);
+    const std::size_t m = find_up_.size();
     if (m > s.size()) return std::string_view::npos;
-    const auto first = static_cast<unsigned char>(find_up[0]);
+    const auto first = static_cast<unsigned char>(find_up_[0]);
     for (std::size_t i = from; i + m <= s.size(); ++i) {
         if (StringUpTab[static_cast<unsigned char>(s[i])] != first) continue;
         std::size_t k = 1;
-        while (k < m && StringUpTab[static_cast<unsigned char>(s[i + k])] == static_cast<unsigned char>(find_up[k]))
+        while (k < m && StringUpTab[static_cast<unsigned char>(s[i + k])] == static_cast<unsigned char>(find_up_[k]))
             ++k;
         if (k == m) return i;
     }
     return std::string_view::npos;
 }
 
-// One left-to-right pass: hands the pieces of the result, in order, to sink (a callable taking a
-// string_view and returning false once it wants no more). Replaced text is never rescanned: the
-// scan continues right after each occurrence.
+namespace {
+
+// One left-to-right pass over a whole text: hands the pieces of the result, in order, to sink (a
+// callable taking a string_view and returning false once it wants no more).
 template <class Sink>
 void replace_pieces(std::string_view s, std::string_view find, std::string_view repl, bool all, bool nocase,
                     Sink&& sink)
 {
     if (find.empty()) return;   // an empty find gives the empty text
-    std::string find_up;
-    if (nocase) find_up = mapped(StringUpTab, find);
-    std::size_t pos = 0;
-    bool replaced = false;
-    while (pos < s.size()) {
-        const std::size_t hit = (replaced && !all) ? std::string_view::npos
-                                : nocase           ? find_nocase(s, find_up, pos)
-                                                   : s.find(find, pos);
-        if (hit == std::string_view::npos) {
-            sink(s.substr(pos));
-            return;
-        }
-        if (!sink(s.substr(pos, hit - pos)) || !sink(repl)) return;
-        pos = hit + find.size();
-        replaced = true;
-    }
+    StreamReplacer replacer(find, repl, all, ByteFinder(find, nocase),
+                            [&](std::string_view piece, bool) { return sink(piece); });
+    if (replacer.feed(s)) replacer.finish();
 }
 
 }  // namespace
@@ -70,25 +60,39 @@ std::string replace_string(std::string_view s, std::string_view find, std::strin
     return out;
 }
 
-std::string excel_field(std::string_view s)
+void ExcelField::append(std::string_view s)
 {
-    std::string out;
-    out.reserve((s.size() < kExcelContent ? s.size() : kExcelContent) + 2);
-    out.push_back('"');
-    std::size_t n = 0;   // bytes written between the quotes
     for (const char c : s) {
-        if (n >= kExcelContent) break;
+        if (full()) return;
         if (c == '\r') continue;
-        out.push_back(c);
-        ++n;
+        text_.push_back(c);
+        ++content_;
         // A doubled quote may lose its second half at the limit.
-        if (c == '"' && n < kExcelContent) {
-            out.push_back('"');
-            ++n;
+        if (c == '"' && !full()) {
+            text_.push_back('"');
+            ++content_;
         }
     }
-    out.push_back('"');
-    return out;
+}
+
+void ExcelField::cut(std::size_t n)
+{
+    if (n >= content_) return;
+    text_.resize(1 + n);
+    content_ = n;
+}
+
+std::string ExcelField::close() &&
+{
+    text_.push_back('"');
+    return std::move(text_);
+}
+
+std::string excel_field(std::string_view s)
+{
+    ExcelField field;
+    field.append(s);
+    return std::move(field).close();
 }
 
 namespace {

@@ -243,12 +243,16 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     int by_value = 0;
     {
         HeapResultBlocks heap;
+        tarvo_call_failure(1);
         if (r.result == Result::IntegerByValue)
             by_value = call_by_value(r.entry, r.arg_count, args);
         else
             block = call_pointer(r.entry, r.arg_count, args);
     }
     if (r.free_it) owner.block = block;
+    // A call that could not produce its result said why (the legacy form can only give NULL): that
+    // is the statement's error, and a result blob it began is discarded.
+    if (const char* why = tarvo_call_failure(0)) fail(std::string(r.name) + ": " + why);
 
     switch (r.result) {
     case Result::IntegerByValue:
@@ -257,8 +261,14 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         return;
     case Result::Blob: {
         // As in the legacy form, the result is the blob the entry point was handed, whatever it
-        // returns: never NULL, empty when nothing was written.
+        // returns (empty when nothing was written), unless it cleared the record's handle: then the
+        // result is NULL.
         finisher.pending = false;
+        if (!result_record.blob_handle) {
+            blobs->finish(false, nullptr);
+            set_null(out, out_, true);
+            return;
+        }
         ISC_QUAD id{};
         blobs->finish(true, &id);
         std::memcpy(out + out_.offset, &id, sizeof id);

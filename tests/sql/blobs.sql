@@ -157,3 +157,32 @@ SELECT blobsize(blobreplacestring(body, 'x', 'yy', 1, 0)) AS replaced_size,
        b_strpos('END' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'x', blobcat(body, body)) AS cat_join,
        blobsize(blobcatstr(body, 'tail')) AS catstr_size
 FROM texts WHERE name = 'long';
+
+-- A result longer than the largest result blob (1 GiB) is never written in part. 70 000 times
+-- 16 000 bytes of white space and then a letter are known to be too long before any of them is
+-- stored. The legacy form gives NULL (the function clears the result record's blob handle, which
+-- the server reads as NULL), also where it is stored; the UDR form fails the statement with the
+-- reason and leaves the row as it was. Without the letter the result is all white space, which is
+-- trimmed away: the empty blob.
+SET TERM ^;
+EXECUTE BLOCK AS
+DECLARE b BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1 = '';
+DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < 70) DO
+  BEGIN
+    b = b || LPAD(_ISO8859_1 '', 1000, _ISO8859_1 'a');
+    i = i + 1;
+  END
+  INSERT INTO texts VALUES ('many_a', :b || 'x');
+  INSERT INTO texts VALUES ('only_a', :b);
+END^
+SET TERM ;^
+COMMIT;
+SELECT blobreplacestring(body, 'a', LPAD(_ISO8859_1 '', 16000, _ISO8859_1 ' '), 1, 0) IS NULL AS oversize_is_null
+FROM texts WHERE name = 'many_a';
+SELECT blobsize(blobreplacestring(body, 'a', LPAD(_ISO8859_1 '', 16000, _ISO8859_1 ' '), 1, 0)) AS all_space_size
+FROM texts WHERE name = 'only_a';
+UPDATE texts SET body = blobreplacestring(body, 'a', LPAD(_ISO8859_1 '', 16000, _ISO8859_1 ' '), 1, 0)
+WHERE name = 'many_a';
+SELECT body IS NULL AS oversize_stored_is_null, blobsize(body) AS oversize_stored_size FROM texts WHERE name = 'many_a';

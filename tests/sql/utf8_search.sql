@@ -121,3 +121,23 @@ SELECT CAST(body AS VARCHAR(200) CHARACTER SET UTF8) AS stored FROM utf8_texts W
 SELECT octet_length(u_blobreplacestring(body, 'Äpfel', 'Ä', 1, 0)) AS long_replaced_bytes,
        u_blobsubstr(u_blobreplacestring(body, 'Äpfel', 'Ä', 1, 0), 'Ende') AS long_replaced_end
 FROM utf8_texts WHERE id = 4;
+
+-- A result longer than the largest result blob (1 GiB): 140 000 times 8 000 bytes of white
+-- space, then a letter. NULL in the legacy form, also where it is stored; the UDR form fails the
+-- statement with the reason and leaves the row as it was.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE b BLOB SUB_TYPE TEXT CHARACTER SET UTF8 = '';
+  DECLARE i INTEGER = 0;
+BEGIN
+  WHILE (i < 140) DO BEGIN
+    b = b || LPAD('', 1000, 'ä');
+    i = i + 1;
+  END
+  INSERT INTO utf8_texts VALUES (5, :b || 'x');
+END^
+SET TERM ; ^
+COMMIT;
+SELECT u_blobreplacestring(body, 'ä', LPAD('', 8000, ' '), 1, 0) IS NULL AS oversize_is_null FROM utf8_texts WHERE id = 5;
+UPDATE utf8_texts SET body = u_blobreplacestring(body, 'ä', LPAD('', 8000, ' '), 1, 0) WHERE id = 5;
+SELECT body IS NULL AS oversize_stored_is_null, octet_length(body) AS oversize_stored_bytes FROM utf8_texts WHERE id = 5;

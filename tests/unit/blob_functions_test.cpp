@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -368,4 +369,228 @@ TEST(BlobFunctions, BlobreplacestringWithANullArgumentWritesAnEmptyBlob)
         EXPECT_EQ(out.written(), "");
         EXPECT_EQ(out.written_segments().size(), 1u);
     }
+}
+
+// ---- reading in chunks: the answers for long texts whose white-space runs, line breaks, NULs and
+// hits lie on the boundary of two reads are the answers for the whole text read at once
+
+namespace {
+
+std::string repeated(std::string_view unit, std::size_t times)
+{
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i) s += unit;
+    return s;
+}
+
+// The line of a whole text, found the plain way: the answer a reading in chunks must give.
+std::string line_of(const std::string& t, int n)
+{
+    std::size_t from = 0;
+    for (int line = 1; line < n; ++line) {
+        const std::size_t lf = t.find('\n', from);
+        if (lf == std::string::npos) return "";
+        from = lf + 1;
+    }
+    if (t.empty()) return "";
+    std::string line = t.substr(from, t.find('\n', from) - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.substr(0, kMax);
+}
+
+}  // namespace
+
+TEST(BlobFunctions, AnswersDoNotDependOnWhereReadsEnd)
+{
+    const std::string stored[] = {
+        long_text(65530) + "      x" + std::string(200, ' '),
+        long_text(65534) + "\r\nline2\r\n" + std::string(70000, ' '),
+        long_text(65535) + repeated(" \t\n\r", 20000) + "end",
+        long_text(65000) + std::string("\0after nul", 10),
+        std::string(65536, ' ') + "x",
+        long_text(131071) + "\n",
+    };
+    for (const std::string& bytes : stored) {
+        const std::string text(tarvo::trim_trailing_space(bytes.substr(0, bytes.find('\0'))));
+        const std::string other = text.substr(0, text.size() - 1) + "~";
+        const std::string patterns[] = {text.substr(std::min<std::size_t>(65530, text.size() - 10), 10), "x", " x", "x ", "end", "\r\nline2", "y"};
+        for (const unsigned short seg : {7, 65535}) {
+            SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes, segment " + std::to_string(seg));
+            const auto blob = [&] { return FakeBlob(bytes, seg); };
+            for (const std::string& p : patterns) {
+                const std::size_t at = text.find(p);
+                EXPECT_EQ(take(b_strpos(p.c_str(), blob().get())), at == std::string::npos ? 0 : static_cast<int>(at) + 1) << p;
+                EXPECT_EQ(take(blobsubstr(blob().get(), p.c_str())), at == std::string::npos ? -1 : static_cast<int>(at)) << p;
+            }
+            int words = 0, lines = text.empty() ? 0 : 1;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const auto sep = [&](std::size_t k) { return text[k] == ' ' || text[k] == '\t' || text[k] == '\n'; };
+                words += !sep(i) && (i == 0 || sep(i - 1));
+                lines += text[i] == '\n';
+            }
+            EXPECT_EQ(take(blobwordcount(blob().get())), words);
+            EXPECT_EQ(take(bloblinecount(blob().get())), lines);
+            for (const int n : {0, 2, 3, 40000})
+                EXPECT_EQ(take_text(blobline(blob().get(), &n)), line_of(text, n)) << "line " << n;
+            const int total = static_cast<int>(bytes.size());
+            for (const auto& [start, count] : {std::pair{65530, 20}, {0, 40000}, {65536, 5}, {total - 3, 10}}) {
+                const std::size_t from = std::min<std::size_t>(start, text.size());
+                EXPECT_EQ(take_text(blobmid(blob().get(), &start, &count)), text.substr(from, std::min(count, 32767)))
+                    << start << " " << count;
+            }
+            EXPECT_EQ(take_text(blobaspchar(blob().get())), text.substr(0, kMax));
+            EXPECT_EQ(take_text(excelblob(blob().get())), tarvo::excel_field(text));
+            const auto sign = [](std::optional<int> v) { return v ? (*v > 0) - (*v < 0) : 99; };
+            const int expect = (text > other) - (text < other);
+            EXPECT_EQ(sign(take(b_strcmp(FakeBlob(other + "  ", 5).get(), blob().get()))), expect);
+            EXPECT_EQ(take(blobcompare(blob().get(), FakeBlob(text + " \n", 3).get())), 1);
+            EXPECT_EQ(take(blobcompare(blob().get(), FakeBlob(other, 3).get())), 0);
+        }
+    }
+}
+
+TEST(BlobFunctions, StrcmpIsTheValueOfTheLibraryOnTheTexts)
+{
+    // A text that ends where the other goes on, with and without trailing white space between.
+    const std::pair<std::string, std::string> cases[] = {
+        {"abc", "abc  d"}, {"abc  ", "abc"}, {"ab  c", "ab"}, {"ab", "ab\t\tc"}, {"ab \n", "ab c"},
+        {"a", "b"}, {"", "x"}, {"x  ", ""}, {"same", "same \n"}, {"\xE9t\xE9", "\xE9t\xE9 !"},
+    };
+    for (const auto& [a, b] : cases)
+        for (const unsigned short seg : {1, 4, 80}) {
+            SCOPED_TRACE("'" + a + "' / '" + b + "'");
+            const std::string ta(tarvo::trim_trailing_space(a)), tb(tarvo::trim_trailing_space(b));
+            EXPECT_EQ(take(b_strcmp(FakeBlob(a, seg).get(), FakeBlob(b, 3).get())), std::strcmp(tb.c_str(), ta.c_str()));
+            EXPECT_EQ(take(blobcompare(FakeBlob(a, seg).get(), FakeBlob(b, 3).get())), ta == tb ? 1 : 0);
+        }
+}
+
+// ---- bounded memory: every function on blobs far larger than the working memory it may take
+
+namespace {
+
+const std::string kRepl32k(32768, 'b'), kRepl16k(16384, 'b'), kSpaces16k(16000, ' '), kMixedSpaces(" \t \t \t \t \t");
+
+const int kOne = 1;
+
+// One letter, then nothing but white space.
+FakeBlob letter_then_spaces(std::uint64_t length)
+{
+    return FakeBlob::generated(length, [](std::uint64_t at, char* out, std::size_t n) {
+        std::memset(out, ' ', n);
+        if (at == 0 && n > 0) out[0] = 'x';
+    });
+}
+
+std::string replaced(FakeBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
+{
+    FakeBlob out = FakeBlob::counting_result();
+    blobreplacestring(in.get(), find.c_str(), repl.c_str(), &all, &nocase, out.get());
+    return shown(out);
+}
+
+}  // namespace
+
+// The limit bites: a call that held the whole of such a blob could not return.
+TEST(BlobBounds, TheLimitStopsACallThatHoldsAWholeBlob)
+{
+    if (kSanitized) GTEST_SKIP() << "address-space limits mean nothing under a sanitizer";
+    EXPECT_EQ(within_memory(kWorkingMemory, [] {
+                  auto b = FakeBlob::periodic(kBig, "x");
+                  return std::to_string(tarvo::read_blob_text(b.get()).size());
+              }),
+              "<out of memory>");
+}
+
+TEST(BlobBounds, TextResultsKeepOnlyWhatTheyReturn)
+{
+    const int left = 100000, right = 5, start = 100000000, r_start = 100000001, count = 5, line = 3;
+    const int last_line = static_cast<int>(kBig - 3);
+    const BoundCase cases[] = {
+        {"blobaspchar of a huge one-letter blob", [] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobaspchar(b.get())); },
+         "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
+        {"blobaspchar: a letter and a huge run of trailing white space", [] { auto b = letter_then_spaces(kBig); return shown(blobaspchar(b.get())); },
+         "'x'"},
+        {"blobaspchar: white space that the text goes on after", [] { auto b = FakeBlob::periodic(kBig, " ", "y"); return shown(blobaspchar(b.get())); },
+         "32767 bytes '        '..'        '"},
+        {"blobleft", [&] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobleft(b.get(), &left)); },
+         "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
+        {"blobright", [&] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(blobright(b.get(), &right)); }, "'xxEND'"},
+        {"blobmid", [&] { auto b = FakeBlob::periodic(kBig, "0123456789"); return shown(blobmid(b.get(), &start, &count)); }, "'01234'"},
+        {"r_blobmid", [&] { auto b = FakeBlob::periodic(kBig, "0123456789"); return shown(r_blobmid(b.get(), &r_start, &count)); }, "'01234'"},
+        {"blobline of a short line", [&] { auto b = FakeBlob::periodic(kBig, "line\n"); return shown(blobline(b.get(), &line)); }, "'line'"},
+        {"blobline of the last of millions of lines", [&] { auto b = FakeBlob::periodic(kBig, "\n", "last"); return shown(blobline(b.get(), &last_line)); },
+         "'last'"},
+        {"blobline of one huge line", [&] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobline(b.get(), &kOne)); },
+         "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
+        {"excelblob of quotes", [] { auto b = FakeBlob::periodic(kBig, "\""); return shown(excelblob(b.get())); },
+         "31999 bytes '\"\"\"\"\"\"\"\"'..'\"\"\"\"\"\"\"\"'"},
+        {"excelblob of carriage returns", [] { auto b = FakeBlob::periodic(kBig, "\r", "a"); return shown(excelblob(b.get())); }, "'\"a\"'"},
+    };
+    expect_within_memory(cases, std::size(cases), kWorkingMemory + tarvo::kResultSize);
+}
+
+TEST(BlobBounds, SearchesCountsAndComparisonsStream)
+{
+    // A pattern longer than what a chunk leaves over, straddling the boundary of two chunks.
+    const std::string long_pattern = "E" + long_text(29999);
+    const std::uint64_t straddling = kBig + 20000;
+    const std::string end_at = std::to_string(kBig - 3);
+    const BoundCase cases[] = {
+        {"b_strpos", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(b_strpos("END", b.get())); }, std::to_string(kBig - 2)},
+        {"b_textpos", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(b_textpos("end", b.get())); }, std::to_string(kBig - 2)},
+        {"blobsubstr", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(blobsubstr(b.get(), "END")); }, end_at},
+        {"blobsubstr of a long pattern",
+         [&] { auto b = FakeBlob::periodic(straddling, "x", long_pattern); return shown(blobsubstr(b.get(), long_pattern.c_str())); },
+         std::to_string(straddling - long_pattern.size())},
+        {"blobsubstr: a hit reaching into the trailing white space", [] { auto b = FakeBlob::periodic(kBig, "x", "E "); return shown(blobsubstr(b.get(), "E ")); },
+         "-1"},
+        {"b_strcmp of texts differing in their last byte",
+         [] { auto a = FakeBlob::periodic(kBig, "ab", "c"), b = FakeBlob::periodic(kBig, "ab", "d"); return shown(b_strcmp(a.get(), b.get())); }, "1"},
+        {"blobcompare of texts differing in their last byte",
+         [] { auto a = FakeBlob::periodic(kBig, "ab", "c"), b = FakeBlob::periodic(kBig, "ab", "d"); return shown(blobcompare(a.get(), b.get())); }, "0"},
+        {"blobcompare: equal but for trailing white space",
+         [] { auto a = FakeBlob::periodic(kBig, "ab", " \n "), b = FakeBlob::periodic(kBig - 3, "ab"); return shown(blobcompare(a.get(), b.get())); }, "1"},
+        {"blobwordcount", [] { auto b = FakeBlob::periodic(kBig, "ab "); return shown(blobwordcount(b.get())); }, std::to_string((kBig + 2) / 3)},
+        {"bloblinecount", [] { auto b = FakeBlob::periodic(kBig, "a\n"); return shown(bloblinecount(b.get())); }, std::to_string(kBig / 2)},
+    };
+    expect_within_memory(cases, std::size(cases), kWorkingMemory + tarvo::kResultSize);
+}
+
+TEST(BlobBounds, ResultBlobsAreWrittenAsTheyAreProduced)
+{
+    const BoundCase cases[] = {
+        {"blobcat", [] { auto a = FakeBlob::periodic(kBig, "x"), b = FakeBlob::periodic(kBig, "y"); FakeBlob out = FakeBlob::counting_result();
+                         blobcat(a.get(), b.get(), out.get()); return shown(out); },
+         std::to_string(2 * kBig + 2) + " bytes ..'yyyy' (segments up to 65535)"},
+        {"blobcat of blobs longer together than the largest result",
+         [] { auto a = FakeBlob::periodic(600 << 20, "x"), b = FakeBlob::periodic(600 << 20, "y"); FakeBlob out = FakeBlob::counting_result();
+              blobcat(a.get(), b.get(), out.get()); return shown(out); },
+         "refused: the result blob would exceed 1073741824 bytes"},
+        {"blobcatstr", [] { auto a = FakeBlob::periodic(kBig, "x"); FakeBlob out = FakeBlob::counting_result();
+                            blobcatstr(a.get(), "tail  ", out.get()); return shown(out); },
+         std::to_string(kBig + 6) + " bytes ..'tail' (segments up to 65535)"},
+        {"blobreplacestring growing a huge blob", [] { return replaced(FakeBlob::periodic(kBig, "abcdefghijklmnop"), "p", "PP"); },
+         std::to_string(kBig / 16 * 17) + " bytes ..'noPP' (segments up to 65535)"},
+        {"blobreplacestring case-insensitive", [] { return replaced(FakeBlob::periodic(kBig, "abcdefghijklmnoP"), "Op", "_", 1, 1); },
+         std::to_string(kBig / 16 * 15) + " bytes ..'lmn_' (segments up to 65535)"},
+        {"blobreplacestring: a huge run of white space inside the text",
+         [] { return replaced(FakeBlob::periodic(kBig, " ", "x"), "x", "y"); }, std::to_string(kBig) + " bytes ..'   y' (segments up to 65535)"},
+        {"blobreplacestring: a result of exactly the largest size", [] { return replaced(FakeBlob::periodic(65536, "a"), "a", kRepl16k); },
+         "1073741824 bytes ..'bbbb' (segments up to 65535)"},
+        {"blobreplacestring: a result one byte too long", [] { return replaced(FakeBlob::periodic(65537, "a", "c"), "a", kRepl16k); },
+         "refused: the result blob would exceed 1073741824 bytes"},
+        {"blobreplacestring: 32 GiB asked for", [] { return replaced(FakeBlob::periodic(1 << 20, "a"), "a", kRepl32k); },
+         "refused: the result blob would exceed 1073741824 bytes"},
+        {"blobreplacestring: 16 GB of white space, then text", [] { return replaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", kSpaces16k); },
+         "refused: the result blob would exceed 1073741824 bytes"},
+        {"blobreplacestring: 16 GB of trailing white space", [] { return replaced(FakeBlob::periodic(1 << 20, "a"), "a", kSpaces16k); },
+         "0 bytes ..'' (segments up to 0)"},
+        {"blobreplacestring: too much mixed white space in the text", [] { return replaced(FakeBlob::periodic(10 << 20, " \t", "x"), "x", "y"); },
+         std::string("refused: ") + tarvo::kTextSpaceTooLong},
+        {"blobreplacestring: too much mixed white space in the result",
+         [] { return replaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", kMixedSpaces); },
+         std::string("refused: ") + tarvo::kResultSpaceTooLong},
+    };
+    expect_within_memory(cases, std::size(cases), kWorkingMemory);
 }

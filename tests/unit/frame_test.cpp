@@ -155,3 +155,16 @@ TEST(BlobIo, AReaderThatKeepsDeliveringNothingCannotHangTheCall)
     tarvo::copy_blob_segments(&rec, out.get());
     EXPECT_EQ(out.written(), "");
 }
+
+TEST(Frame, AFailedCallNotesWhyForTheCallerThatCanReportIt)
+{
+    tarvo_call_failure(1);
+    EXPECT_EQ(tarvo_call_failure(0), nullptr);
+    EXPECT_EQ(tarvo::guarded([]() -> int* { throw std::bad_alloc(); }), nullptr);
+    ASSERT_NE(tarvo_call_failure(0), nullptr);
+    EXPECT_STREQ(tarvo_call_failure(0), "out of memory");
+    tarvo::note_failure("the result blob would exceed %d bytes", 7);
+    EXPECT_STREQ(tarvo_call_failure(0), "the result blob would exceed 7 bytes");
+    EXPECT_EQ(tarvo_call_failure(1), nullptr);
+    EXPECT_EQ(tarvo_call_failure(0), nullptr);
+}

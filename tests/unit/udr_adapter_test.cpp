@@ -538,6 +538,79 @@ TEST(UdrAdapter, NullBlobArgumentIsARecordWithoutHandle)
     }
 }
 
+// blob a, text s, output record: begins the result, then gives it up as s says.
+tarvo::Blob* probe_blob_give_up(tarvo::Blob*, const char* s, tarvo::Blob* out)
+{
+    tarvo::write_blob_bytes(out, "partial");
+    if (std::strcmp(s, "refuse") == 0) tarvo::refuse_blob_result(out, "the result blob would exceed 7 bytes");
+    if (std::strcmp(s, "null") == 0) out->blob_handle = nullptr;   // NULL, with no failure noted
+    return out;
+}
+
+TEST(UdrAdapter, ABlobResultThatIsGivenUpIsDiscarded)
+{
+    const Routine r = routine("give_up", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_blob_give_up), Result::Blob,
+                              {{Kind::Blob, false}, {Kind::Text, true}, {Kind::Blob, false}}, false, 3);
+    struct Case {
+        const char* how;
+        const char* error;   // the SQL error, or nullptr for a NULL result
+    };
+    const Case cases[] = {
+        {"refuse", "tarvo: give_up: the result blob would exceed 7 bytes"},
+        {"null", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        MemoryBlobs blobs;
+        blobs.stored[7] = "abc";
+        Msg in = blob_text_input(false, c.how);
+        Msg out = output(SQL_BLOB, 8);
+        const Plan plan(r, in.fields(), out[0]);
+        if (c.error) {
+            try {
+                plan.execute(in.data(), out.data(), &blobs);
+                FAIL() << "no error";
+            } catch (const Failure& f) {
+                const std::vector<std::intptr_t> v = f.status();
+                ASSERT_EQ(v.size(), 5u);
+                EXPECT_STREQ(reinterpret_cast<const char*>(v[3]), c.error);
+            }
+        } else {
+            plan.execute(in.data(), out.data(), &blobs);
+            EXPECT_TRUE(out.is_null(0));
+        }
+        EXPECT_EQ(blobs.finished, 1);
+        EXPECT_FALSE(blobs.kept) << "the written part must not become the result";
+    }
+}
+
+char* probe_out_of_memory(const char*)
+{
+    return tarvo::guarded([]() -> char* { throw std::bad_alloc(); });
+}
+
+TEST(UdrAdapter, AFailureNotedByTheCallIsTheStatementsError)
+{
+    const Routine failing = routine("oom", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_out_of_memory), Result::Text,
+                                    {{Kind::Text, true}});
+    const Routine echo = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
+    Msg in;
+    in.add(SQL_VARYING, 8);
+    in.finish();
+    in.put_varchar(0, "x");
+    Msg out = output(SQL_VARYING, 8);
+    try {
+        Plan(failing, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+        FAIL() << "no error";
+    } catch (const Failure& f) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(f.status()[3]), "tarvo: oom: out of memory");
+    }
+    // A failure noted before, in the legacy form say, belongs to no later call.
+    tarvo::note_failure("stale");
+    Plan(echo, in.fields(), out[0]).execute(in.data(), out.data(), nullptr);
+    EXPECT_EQ(out.get_varchar(0), "x");
+}
+
 char* probe_blob_text(const tarvo::Blob* b) { return tarvo::text_result(tarvo::read_blob_text(b)); }
 
 TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)

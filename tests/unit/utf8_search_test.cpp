@@ -328,3 +328,101 @@ TEST(Utf8Search, NullAndIllFormedArgumentsGiveNull)
     EXPECT_EQ(u_replacestring("a", "a", "b", nullptr, &n), nullptr);
     EXPECT_EQ(u_replacestring("a", "a", "b", &n, nullptr), nullptr);
 }
+
+namespace {
+
+std::string blobreplaced(FakeBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
+{
+    FakeBlob out = FakeBlob::counting_result();
+    u_blobreplacestring(in.get(), find.c_str(), repl.c_str(), &all, &nocase, out.get());
+    return tarvo_test::shown(out);
+}
+
+}  // namespace
+
+// A blob text is well-formed UTF-8 exactly when the bridge says so, wherever its characters are
+// cut between reads: every one- and two-byte sequence, and three- and four-byte ones around the
+// edges of what is allowed.
+TEST(Utf8BlobText, IsUtf8ExactlyWhenTheBridgeSaysSo)
+{
+    std::vector<std::string> texts;
+    for (int a = 1; a < 256; ++a) {
+        texts.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 1; b < 256; ++b) texts.push_back({static_cast<char>(a), static_cast<char>(b)});
+    }
+    const int edges[] = {0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    for (int a = 0xE0; a < 0x100; ++a)
+        for (int b = 0x7F; b <= 0xC0; ++b)
+            for (const int c : edges) {
+                texts.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+                for (const int d : {0x7F, 0x80, 0xBF, 0xC0})
+                    texts.push_back({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)});
+            }
+    int wrong = 0;
+    for (const std::string& t : texts) {
+        const std::string text = t + "z";   // no trailing white space to take off
+        const auto units = tarvo::utf82uchar(text);
+        const std::optional<int> expect = units ? std::optional<int>(static_cast<int>(units->find(u'z'))) : std::nullopt;
+        for (const unsigned short segment : {1, 80})
+            if (blobsubstr(text, "z", segment) != expect && ++wrong < 10) ADD_FAILURE() << testing::PrintToString(t);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Utf8BlobText, PositionsCountUnitsAcrossReads)
+{
+    // A hit straddling the boundary of two reads (64 KiB), after characters of every width.
+    std::string text;
+    while (text.size() < 65530) text += "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::size_t before = tarvo::utf82uchar(text)->size();
+    text += "\xE2\x82\xAC" "END" "\xF0\x9F\x98\x80" "  ";
+    EXPECT_EQ(blobsubstr(text, "\xE2\x82\xAC" "END" "\xF0\x9F\x98\x80", 65535), static_cast<int>(before));
+    EXPECT_EQ(blobsubstr(text, "END", 7), static_cast<int>(before + 1));
+    EXPECT_EQ(blobsubstr(text, "\xF0\x9F\x98\x80 ", 65535), -1);   // reaches into the trailing white space
+}
+
+TEST(Utf8Replace, BlobReplaceKeepsSurrogatePairsWholeBetweenPieces)
+{
+    // Pieces of the text pass the replacement with a find's length less one unit held back, so
+    // the halves of a pair meet in different pieces; they must still come out as one character.
+    std::string faces;
+    for (int i = 0; i < 40000; ++i) faces += kFace;
+    EXPECT_EQ(blobreplace(FakeBlob(faces + "xy", 4096), "xy", "!", 1, 0), faces + "!");
+    EXPECT_EQ(blobreplace(FakeBlob(faces + "XY", 4096), "xy", "!", 1, 1), faces + "!");
+    const std::string mixed = faces + "\xC3\x84pfel " + faces;
+    EXPECT_EQ(blobreplace(FakeBlob(mixed + "\xC3\xA4PFEL", 65535), "\xC3\xA4pfel", "B", 1, 1), faces + "B " + faces + "B");
+}
+
+TEST(Utf8BlobBounds, BlobFunctionsStream)
+{
+    using tarvo_test::BoundCase;
+    using tarvo_test::kBig;
+    using tarvo_test::shown;
+    std::string euros;
+    for (int i = 0; i < 8000; ++i) euros += "\xE2\x82\xAC";
+    const std::string spaces(16000, ' ');
+    const std::string refused_size = std::string("refused: ") + tarvo::kResultTooLong;
+    const BoundCase cases[] = {
+        {"u_blobsubstr", [] { auto b = FakeBlob::periodic(kBig, "\xC3\xA4", "ZEND"); return shown(u_blobsubstr(b.get(), "END")); },
+         std::to_string((kBig - 4) / 2 + 1)},
+        {"u_blobsubstr of a text that is not UTF-8 at its end",
+         [] { auto b = FakeBlob::periodic(kBig, "a", "\xC3"); return shown(u_blobsubstr(b.get(), "a")); }, "NULL"},
+        {"u_blobreplacestring of a huge blob",
+         [] { return blobreplaced(FakeBlob::periodic(kBig, "\xC3\xA4" "bcdefg"), "\xC3\xA4", "a"); },
+         std::to_string(kBig / 8 * 7) + " bytes ..'defg' (segments up to 65535)"},
+        {"u_blobreplacestring: 24 GiB asked for", [&] { return blobreplaced(FakeBlob::periodic(1 << 20, "a"), "a", euros); },
+         refused_size},
+        {"u_blobreplacestring: 16 GB of white space, then text",
+         [&] { return blobreplaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", spaces); }, refused_size},
+        {"u_blobreplacestring: not UTF-8 near the start", [] {
+             return blobreplaced(FakeBlob::generated(kBig, [](std::uint64_t at, char* out, std::size_t n) {
+                 std::memset(out, 'a', n);
+                 if (at <= 100 && 100 < at + n) out[100 - at] = '\xFF';
+             }), "a", "b"); },
+         "0 bytes ..'' (segments up to 0)"},
+        {"u_blobreplacestring: not UTF-8 only after the result has begun",
+         [] { return blobreplaced(FakeBlob::periodic(kBig, "a", "\xC3"), "a", "b"); },
+         "refused: the blob text is not well-formed UTF-8"},
+    };
+    tarvo_test::expect_within_memory(cases, std::size(cases), tarvo_test::kWorkingMemory + tarvo::kResultSize);
+}
