@@ -246,21 +246,22 @@ long call(const Row& row, const std::vector<Value>& values)
 
 // Values that make a result as long as its rule allows, where the sweep's mix of values is unlikely
 // to bring them together: "T:x" a text of x to the declared size ("T:p|x": p, then x to the
-// declared size), "t:x" the text x, "i:v" an
-// integer (a number, or n, n+1, -n: the declared size of the first text), "ts:y-m-d" a timestamp.
+// declared size), "t:x" the text x, "i:v" an integer (a number, or n, n+1, 2n+1, -2n: n the
+// declared size of the first text), "ts:y-m-d" a timestamp at 23:59:59.
 struct Longest {
     const char* name;
     std::vector<std::string> args;
 };
 const Longest kLongest[] = {
     {"strstuff", {"T:a", "i:n+1", "i:0", "T:b"}},
-    {"u_strstuff", {"T:\xF0\x9F\x98\x80", "i:n+1", "i:-n", "T:\xF0\x9F\x98\x80"}},   // the text, ins, the text again
+    // the text, ins, the text again; positions count UTF-16 units, two for each of these characters
+    {"u_strstuff", {"T:\xF0\x9F\x98\x80", "i:2n+1", "i:-2n", "T:\xF0\x9F\x98\x80"}},
     {"keyup", {"T:\xC6", "i:2147483647"}},
     {"excelstring", {"T:\""}},
     {"u_upper", {"T:\xCE\x90"}},
     {"u_lower", {"T:\xC4\xB0"}},
     {"gformatd", {"T:ddddh", "ts:2010-09-30"}},
-    {"gsoundex", {"T:AB"}},                // letters that it keeps, none twice in a row
+    {"gsoundex", {"T:AB"}},   // letters that it keeps, none twice in a row
     {"domainfromemail", {"T:@a"}},
     {"stringlistitem", {"T:\"k=|v", "t:k"}},
 };
@@ -284,9 +285,8 @@ Value parse_value(const std::string& spec, Kind kind, const tarvo::declared::Tex
     else if (spec.rfind("t:", 0) == 0) out.text = v;
     else if (spec.rfind("i:", 0) == 0) {
         const long long m = n;
-        out.integer = static_cast<int>(v == "n" ? m : v == "n+1" ? m + 1 : v == "-n" ? -m : std::stoll(v));
-    } else if (spec.rfind("d:", 0) == 0) {
-        out.real = v == "max" ? DBL_MAX : std::stod(v);
+        const std::map<std::string, long long> relative = {{"n", m}, {"n+1", m + 1}, {"2n+1", 2 * m + 1}, {"-2n", -2 * m}};
+        out.integer = static_cast<int>(relative.count(v) ? relative.at(v) : std::stoll(v));
     } else if (spec.rfind("ts:", 0) == 0) {
         Ts t{std::stoi(v.substr(0, 4)), std::stoi(v.substr(5, 2)), std::stoi(v.substr(8, 2)), 23, 59, 59};
         out.ts = t.isc();
