@@ -6,9 +6,18 @@
 Outputs (each option names the file to write; files whose text is unchanged are left alone):
 
   --sql FILE          the legacy declaration script (checked in as sql/tarvo.sql)
-  --udr-sql FILE      the UDR declaration script; --prefix P puts P before every SQL name (the
-                      SQL benchmark declares both forms side by side), --max-arg-bytes N declares
-                      text arguments of at most N bytes, --module M names the UDR module
+  --udr-sql FILE      the UDR declaration script, each text result sized by its function's rule
+                      (result_size) against the declared arguments; --prefix P puts P before
+                      every SQL name (the SQL benchmark declares both forms side by side),
+                      --max-arg-bytes N declares text arguments of at most N bytes, --module M
+                      names the UDR module, --full-results declares every text result at its full
+                      size (as the UDR scripts did before results had rules)
+  --text-bytes N      makes --sql and --udr-sql the scripts of a text limit: every text argument
+                      at most N characters (so every text of up to N bytes is taken), every text
+                      result sized by its rule against them (tarvo-N.sql, tarvo-udr-N.sql)
+  --sizes-table FILE  the declared sizes of every text of the functions with a text result, in
+                      the UDR scripts of the full size and of the limits of --sizes-limits (the
+                      test that drives every function at them)
   --header FILE       the C++ prototype of every entry point (tarvo/entry_points.h)
   --conversions FILE  the table of paired unit conversions (tarvo/unit_conversions.h)
   --udr-table FILE    the UDR adapter's table of routines
@@ -519,7 +528,7 @@ Generated from catalog/*.toml by tools/catalog.py --sql %s: change the catalog, 
 
 tarvo: declarations of every SQL function of the module tarvo.so.
 
-Run this script once in a database (isql-fb -i tarvo.sql, after CONNECT) to declare the
+Run this script once in a database (isql-fb -i %s, after CONNECT) to declare the
 functions. Each function is declared once; ENTRY_POINT is always the exported symbol of the
 same name.
 
@@ -548,10 +557,11 @@ def legacy_sql(cat, text_bytes=0):
     """The legacy script; with a text limit, the one of that limit (text_sizes)."""
     out = []
     if text_bytes:
-        head = SQL_HEAD % ("tarvo-%d.sql --text-bytes %d" % (text_bytes, text_bytes))
+        name = "tarvo-%d.sql" % text_bytes
+        head = SQL_HEAD % ("%s --text-bytes %d" % (name, text_bytes), name)
         head += "\n" + text_limit_note(text_bytes)
     else:
-        head = SQL_HEAD % "sql/tarvo.sql"
+        head = SQL_HEAD % ("sql/tarvo.sql", "tarvo.sql")
     clashes = clash_lines(cat.functions)
     if clashes:
         head += ("\nNames the server refuses or shadows (declared SQL name -> entry point). Quoted names are\n"
@@ -896,8 +906,27 @@ def readme_reference(cat):
             out += readme_rows(sec)
             if sec.readme_after:
                 out += ["", sec.readme_after.rstrip("\n")]
+    out += readme_sizes(cat)
     out += ["", README_END]
     return "\n".join(out)
+
+
+def readme_sizes(cat):
+    """The rules of the text results, grouped by rule, for the README."""
+    groups = {}
+    for f in cat.functions:
+        if not f.size_rule.full:
+            groups.setdefault(" ".join(f.size_rule.text.split()), []).append(f)
+    if not groups:
+        return []
+    out = ["", "### Text sizes of the UDR declarations", "",
+           "The UDR scripts declare each of these text results as long as its largest result for the declared",
+           "arguments can be, `argN` standing for the characters argument N is declared with in the same script;",
+           "every other text result has the size of its legacy declaration, also in the scripts of a text limit.",
+           "", "| Result declared as | Functions |", "|---|---|"]
+    for rule, fs in sorted(groups.items(), key=lambda g: -len(g[1])):
+        out.append("| `%s` | %s |" % (rule, ", ".join("`%s`" % f.sql_name for f in fs)))
+    return out
 
 
 def readme_with_reference(text, cat):
@@ -956,6 +985,8 @@ def main(argv):
     ap.add_argument("--readme")
     ap.add_argument("--check", action="store_true", help="compare instead of writing")
     opts = ap.parse_args(argv)
+    if not 0 <= opts.text_bytes <= MAX_VARCHAR_BYTES:
+        ap.error("--text-bytes is a number of bytes from 1 to %d" % MAX_VARCHAR_BYTES)
     try:
         cat = load(opts.catalog)
         outputs = []

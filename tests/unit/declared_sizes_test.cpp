@@ -65,7 +65,8 @@ std::string fill(const std::string& unit, unsigned chars, unsigned width)
 // (gformatd). UTF-8: a 4-byte character, the characters whose case mapping grows (U+0390 to three,
 // U+0130 to two, the ligature ffi), Latin-1 letters, Cyrillic and spaces.
 const std::vector<std::string> kSingleByteFills = {
-    "a", "A", " ", "\xC6", "\xD8", "\xDF", "\"", "\r\n", "7", "d", "dddd", "ddddh", "mmmm.", "a b", "\xFF", "\xE9", "\x01",
+    "a", "A", " ", "\xC6", "\xD8", "\xDF", "\"", "\r\n", "7", "d", "dddd", "ddddh", "mmmm.", "a b", "\xFF", "\xE9",
+    "\x01",
 };
 const std::vector<std::string> kUtf8Fills = {
     "\xF0\x9F\x98\x80", "\xCE\x90", "\xC4\xB0", "\xEF\xAC\x83", "\xC3\x9F", "a", " ", "\xC3\xA4", "\xD0\xA9",
@@ -74,7 +75,8 @@ const std::vector<std::string> kUtf8Fills = {
 // Short texts that functions read as more than characters: language codes, locales, formats,
 // pictures, operators, list keys.
 const std::vector<std::string> kShortTexts = {
-    "", "de", "fr", "uk", "ga", "en_US", "%A %B %Y", "%d", "%5.2f", "dddd, d. mmmm yyyy", "=", "n<", "\"k=", ",", "1Z", "x",
+    "", "de", "fr", "uk", "ie", "en_US", "%A %B %Y", "%d", "%5.2f", "dddd, d. mmmm yyyy", "=", "n<", "\"k=", ",", "1Z",
+    "x",
 };
 
 // A text of random characters: bytes 1-255, or code points of every plane (no surrogates).
@@ -119,8 +121,8 @@ Value text_value(std::string s, std::string label)
 }
 
 const Ts kTimestamps[] = {
-    {1, 1, 1}, {9999, 12, 31, 23, 59, 59}, {2010, 9, 30, 23, 59, 59} /* a Thursday in September */, {1899, 12, 31},
-    {2008, 2, 29, 12, 0, 0},
+    {1, 1, 1}, {9999, 12, 31, 23, 59, 59}, {2010, 9, 30, 23, 59, 59} /* a Thursday in September */,
+    {1899, 12, 31}, {2008, 2, 29, 12, 0, 0},
 };
 const double kDoubles[] = {0.0, -0.0, 1.5, -2.675, 1234567.891, 1e20, -1e19, DBL_MAX, -DBL_MAX, 5e-324};
 
@@ -171,8 +173,8 @@ std::vector<Value> candidates(Kind kind, const tarvo::declared::Text& text, unsi
 
 struct Row {
     const Sizes* sizes;
-    const Routine* routine;    // the generated table's row, with its entry point resolved
-    Routine resolved;
+    const Routine* routine;    // the generated table's row
+    Routine resolved;          // the same with its entry point, as the module resolves it
     std::vector<Kind> kinds;   // of the SQL arguments
     unsigned largest_text;     // the most characters an argument text takes
 
@@ -273,25 +275,26 @@ const std::map<std::string, std::string> kNotReached = {
     {"numinwords", "the 320 characters of DBL_MAX with 10 decimals are not all the digit with the longest word"},
 };
 
-Value parse_value(const std::string& spec, Kind kind, const tarvo::declared::Text& text, unsigned n)
+Value parse_value(const std::string& given, Kind kind, const tarvo::declared::Text& text, unsigned n)
 {
-    const std::string v = spec.substr(spec.find(':') + 1);
-    Value out = text_value({}, spec);
-    if (spec.rfind("T:", 0) == 0) {
+    const std::string v = given.substr(given.find(':') + 1);
+    Value out = text_value({}, given);
+    if (given.rfind("T:", 0) == 0) {
         const std::size_t bar = v.find('|');
         const std::string head = bar == std::string::npos ? "" : v.substr(0, bar);
         out.text = head + fill(v.substr(bar + 1), text.chars - chars_of(head, text.width), text.width);
-    }
-    else if (spec.rfind("t:", 0) == 0) out.text = v;
-    else if (spec.rfind("i:", 0) == 0) {
+    } else if (given.rfind("t:", 0) == 0) {
+        out.text = v;
+    } else if (given.rfind("i:", 0) == 0) {
         const long long m = n;
-        const std::map<std::string, long long> relative = {{"n", m}, {"n+1", m + 1}, {"2n+1", 2 * m + 1}, {"-2n", -2 * m}};
+        const std::map<std::string, long long> relative = {
+            {"n", m}, {"n+1", m + 1}, {"2n+1", 2 * m + 1}, {"-2n", -2 * m}};
         out.integer = static_cast<int>(relative.count(v) ? relative.at(v) : std::stoll(v));
-    } else if (spec.rfind("ts:", 0) == 0) {
+    } else if (given.rfind("ts:", 0) == 0) {
         Ts t{std::stoi(v.substr(0, 4)), std::stoi(v.substr(5, 2)), std::stoi(v.substr(8, 2)), 23, 59, 59};
         out.ts = t.isc();
     }
-    EXPECT_EQ(kind == Kind::Text, spec.rfind("T:", 0) == 0 || spec.rfind("t:", 0) == 0) << spec;
+    EXPECT_EQ(kind == Kind::Text, given.rfind("T:", 0) == 0 || given.rfind("t:", 0) == 0) << given;
     return out;
 }
 
@@ -301,7 +304,8 @@ std::vector<std::vector<Value>> sweep(const Row& row)
     const Sizes& s = *row.sizes;
     std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(s.name)) ^ s.limit);
     std::vector<std::vector<Value>> lists;
-    for (std::size_t i = 0; i < row.kinds.size(); ++i) lists.push_back(candidates(row.kinds[i], s.args[i], std::max(1u, row.largest_text), rng));
+    for (std::size_t i = 0; i < row.kinds.size(); ++i)
+        lists.push_back(candidates(row.kinds[i], s.args[i], std::max(1u, row.largest_text), rng));
     const std::size_t budget = row.largest_text <= 8 ? 5000 : row.largest_text <= 1000 ? 1500 : 200;
     std::size_t longest = 1, total = 1;
     for (const auto& l : lists) longest = std::max(longest, l.size()), total *= l.size();
@@ -310,7 +314,8 @@ std::vector<std::vector<Value>> sweep(const Row& row)
         // Every combination.
         for (std::size_t k = 0; k < total; ++k) {
             std::vector<Value> c;
-            for (std::size_t i = 0, rest = k; i < lists.size(); rest /= lists[i].size(), ++i) c.push_back(lists[i][rest % lists[i].size()]);
+            for (std::size_t i = 0, rest = k; i < lists.size(); rest /= lists[i].size(), ++i)
+                c.push_back(lists[i][rest % lists[i].size()]);
             out.push_back(std::move(c));
         }
         return out;
@@ -337,7 +342,8 @@ TEST(DeclaredSizes, EveryTextResultFitsItsDeclarationAndEverySizedOneIsReached)
         ASSERT_NE(row.routine, nullptr) << s.name;
         ASSERT_NE(row.resolved.entry, nullptr) << s.name;
         // Results at the full size keep the legacy rules (see Row::full); blob arguments have no
-        // declared size; the UUID generators without arguments write a state file.
+        // declared size; functions without arguments whose result keeps its legacy size are
+        // constants, or the UUID generators, which write a state file.
         if (row.full() || row.has_blob() || (row.kinds.empty() && !s.sized)) continue;
         ++checked;
         SCOPED_TRACE(std::string(s.name) + " at text limit " + std::to_string(s.limit));
