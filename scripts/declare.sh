@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Declares tarvo's functions in an existing database, switches a database between the legacy and
-# the UDR form, and grants EXECUTE on every function to a user or role. A second run with the same
-# options changes nothing and says so.
+# the UDR form or between the full declarations and those of a text limit, and grants EXECUTE on
+# every function to a user or role. A second run with the same options changes nothing and says so.
 #
-#   declare.sh DATABASE [--form legacy|udr] [--grant USER_OR_ROLE] [--sql-dir DIR]
+#   declare.sh DATABASE [--form legacy|udr] [--text-bytes N] [--grant USER_OR_ROLE] [--sql-dir DIR]
 #
 # DATABASE is what isql-fb takes: localhost/3050:/path/db.fdb over TCP, or a path for the
 # embedded engine. The user and password come from ISC_USER and ISC_PASSWORD (SYSDBA or the
 # database's owner), never from the command line. --sql-dir holds tarvo.sql and tarvo-udr.sql
-# (default: the installed UDF directory, $(fb_config --udfdir)).
+# (default: the installed UDF directory, $(fb_config --udfdir)); with --text-bytes N the
+# declarations come from tarvo-N.sql and tarvo-udr-N.sql there, which take texts of up to N bytes,
+# and functions of the form asked for that are declared with other text sizes get these.
 #
 # Every change of one run is one transaction: it is all made or, on any error, none of it.
 # Exit status: 0 done or nothing to do; 1 refused or failed (nothing changed); 2 done, but
@@ -17,13 +19,14 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 usage() {
-    sed -n '7p' "$0" | sed 's/^# *//' >&2
+    sed -n 's/^#   \(declare\.sh .*\)/usage: \1/p' "$0" >&2
     exit 1
 }
-db= form= grant= sql_dir=
+db= form= grant= sql_dir= text_bytes=
 while [ $# -gt 0 ]; do
     case $1 in
         --form) [ $# -ge 2 ] || usage; form=$2; shift 2 ;;
+        --text-bytes) [ $# -ge 2 ] || usage; text_bytes=$2; shift 2 ;;
         --grant) [ $# -ge 2 ] || usage; grant=$2; shift 2 ;;
         --sql-dir) [ $# -ge 2 ] || usage; sql_dir=$2; shift 2 ;;
         -h|--help) usage ;;
@@ -34,6 +37,9 @@ done
 [ -n "$db" ] || usage
 case $form in ''|legacy|udr) ;; *) echo "--form is legacy or udr" >&2; exit 1 ;; esac
 [ -n "$form$grant" ] || { echo "nothing asked: give --form, --grant or both" >&2; exit 1; }
+case $text_bytes in ''|[1-9]|[1-9][0-9]|[1-9][0-9][0-9]|[1-9][0-9][0-9][0-9]|[1-9][0-9][0-9][0-9][0-9]) ;;
+    *) echo "--text-bytes is the text limit of installed scripts, such as 1000" >&2; exit 1 ;; esac
+[ -z "$text_bytes" ] || [ -n "$form" ] || { echo "--text-bytes needs --form" >&2; exit 1; }
 [ -n "${ISC_USER:-}" ] || { echo "set ISC_USER (and ISC_PASSWORD for a server)" >&2; exit 1; }
 isql=${ISQL:-isql-fb}
 command -v "$isql" > /dev/null || isql=isql
@@ -42,23 +48,30 @@ plan_args=()
 [ -n "$form" ] && plan_args+=(--form "$form")
 [ -n "$grant" ] && plan_args+=(--grant "$grant")
 [ -n "$sql_dir" ] && plan_args+=(--sql-dir "$sql_dir")
+[ -n "$text_bytes" ] && plan_args+=(--text-bytes "$text_bytes")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# What the database holds: its functions (tarvo's or not), what depends on them, who may execute
-# them, its roles and who we are. One tagged line each, read by tarvo_decl.py.
+# What the database holds: its functions (tarvo's or not), the characters their texts are declared
+# with, what depends on them (a column with its characters), who may execute them, its roles and
+# who we are. One tagged line each, read by tarvo_decl.py.
 cat > "$work/state.sql" <<'SQL'
 SET HEADING OFF;
 SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 0) || '|'
        || COALESCE(TRIM(rdb$engine_name), '') || '|' || COALESCE(TRIM(rdb$module_name), '') || '|'
        || COALESCE(TRIM(rdb$entrypoint), '') || '|' || TRIM(rdb$owner_name) AS VARCHAR(1000))
     FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$package_name IS NULL;
+SELECT CAST('A|' || TRIM(a.rdb$function_name) || '|' || a.rdb$argument_position || '|'
+       || COALESCE(a.rdb$character_length, f.rdb$character_length, '') AS VARCHAR(1000))
+    FROM rdb$function_arguments a LEFT JOIN rdb$fields f ON f.rdb$field_name = a.rdb$field_source
+    WHERE a.rdb$package_name IS NULL;
 SELECT CAST('D|' || TRIM(d.rdb$depended_on_name) || '|'
        || COALESCE(TRIM(f.rdb$relation_name) || '.' || TRIM(f.rdb$field_name), TRIM(d.rdb$dependent_name))
-       || '|' || d.rdb$dependent_type AS VARCHAR(1000))
+       || '|' || d.rdb$dependent_type || '|' || COALESCE(c.rdb$character_length, '') AS VARCHAR(1000))
     FROM rdb$dependencies d
     LEFT JOIN rdb$relation_fields f ON d.rdb$dependent_type = 3 AND f.rdb$field_source = d.rdb$dependent_name
+    LEFT JOIN rdb$fields c ON d.rdb$dependent_type = 3 AND c.rdb$field_name = d.rdb$dependent_name
     WHERE d.rdb$depended_on_type = 15;
 SELECT CAST('G|' || TRIM(rdb$relation_name) || '|' || TRIM(rdb$user) || '|' || rdb$user_type || '|'
        || COALESCE(rdb$grant_option, 0) AS VARCHAR(1000))

@@ -4,15 +4,17 @@ one of them. Used by declare.sh and grants.sh.
 
     tarvo_decl.py grants [--sql-dir DIR] GRANTEE
         prints a script that grants EXECUTE on every function to GRANTEE (a user or a role);
-    tarvo_decl.py plan [--sql-dir DIR] [--form legacy|udr] [--grant GRANTEE] STATE
+    tarvo_decl.py plan [--sql-dir DIR] [--text-bytes N] [--form legacy|udr] [--grant GRANTEE] STATE
         reads what a database holds (STATE, as declare.sh queries it) and prints the statements
-        that declare every function in the form asked for, switch those of the other form, and
-        grant what is missing. Exit status 0: statements printed; 3: nothing to change;
-        4 and 5: as 3 and 0, but functions of the same names that are not tarvo's were left
-        alone; 1: refused (the reason on standard error).
+        that declare every function in the form asked for, switch those of the other form, give
+        those of the form asked for whose texts are declared with other sizes the sizes of the
+        script, and grant what is missing. Exit status 0: statements printed; 3: nothing to
+        change; 4 and 5: as 3 and 0, but functions of the same names that are not tarvo's were
+        left alone; 1: refused (the reason on standard error).
 
 The declarations come from tarvo.sql and tarvo-udr.sql in --sql-dir (the installed UDF directory
-by default, where `cmake --install` puts both). Reading them is the only parsing done here.
+by default, where `cmake --install` puts both), or with --text-bytes N from tarvo-N.sql and
+tarvo-udr-N.sql, the scripts of that text limit. Reading them is the only parsing done here.
 """
 
 import argparse
@@ -122,8 +124,46 @@ def parse_grantee(text):
                   "double-quoted one such as '\"Report Users\"')" % text)
 
 
+TEXT_SIZE = re.compile(r"\b(?:CSTRING|VARCHAR|CHAR)\s*\(\s*(\d+)\s*\)", re.I)
+
+
+def split_top(text):
+    """The parts of text between its commas outside parentheses."""
+    parts, depth, cur = [], 0, []
+    for c in text:
+        if c == "," and depth == 0:
+            parts.append("".join(cur))
+            cur = []
+            continue
+        depth += (c == "(") - (c == ")")
+        cur.append(c)
+    parts.append("".join(cur))
+    return [p for p in parts if p.strip()]
+
+
+def text_sizes(stmt, head, what):
+    """{argument position: characters} of the texts a declaration declares: its arguments from 1
+    on, its result at 0 (as RDB$FUNCTION_ARGUMENTS numbers them)."""
+    rest = stmt[head.end():]
+    returns = re.search(r"\bRETURNS\b", rest, re.I)
+    params, result = rest[:returns.start()], rest[returns.end():]
+    if what == "udr":
+        params = params.strip()
+        params = params[1:-1] if params.startswith("(") else ""
+    sizes = {}
+    for k, part in enumerate(split_top(params), 1):
+        m = TEXT_SIZE.search(part)
+        if m:
+            sizes[k] = int(m.group(1))
+    m = TEXT_SIZE.match(result.strip())
+    if m:
+        sizes[0] = int(m.group(1))
+    return sizes
+
+
 def split_script(path, head, entry, what):
-    """{catalog name: (SQL name, entry point, statement)} of one declaration script, in order."""
+    """{catalog name: (SQL name, entry point, statement, text sizes)} of one declaration script,
+    in order."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     out = {}
@@ -134,20 +174,24 @@ def split_script(path, head, entry, what):
         e = entry.search(stmt)
         if not e or e.group(1 if what == "udr" else 2).lower() != MODULE:
             raise Refused("%s: no %s entry point in: %s" % (path, MODULE, " ".join(stmt.split())[:120]))
-        out[catalog_name(h.group(1))] = (h.group(1), e.group(2 if what == "udr" else 1), stmt + ";")
+        out[catalog_name(h.group(1))] = (h.group(1), e.group(2 if what == "udr" else 1), stmt + ";",
+                                          text_sizes(stmt, h, what))
     if not out:
         raise Refused("%s declares no function" % path)
     return out
 
 
-def load(sql_dir):
-    """[(catalog name, SQL name, entry point, legacy statement, UDR statement)] of every function."""
-    legacy = split_script(os.path.join(sql_dir, "tarvo.sql"), LEGACY_HEAD, LEGACY_ENTRY, "legacy")
-    udr = split_script(os.path.join(sql_dir, "tarvo-udr.sql"), UDR_HEAD, UDR_ENTRY, "udr")
+def load(sql_dir, text_bytes=0):
+    """[(catalog name, SQL name, entry point, {form: (statement, text sizes)})] of every function."""
+    suffix = "-%d" % text_bytes if text_bytes else ""
+    names = ("tarvo%s.sql" % suffix, "tarvo-udr%s.sql" % suffix)
+    legacy = split_script(os.path.join(sql_dir, names[0]), LEGACY_HEAD, LEGACY_ENTRY, "legacy")
+    udr = split_script(os.path.join(sql_dir, names[1]), UDR_HEAD, UDR_ENTRY, "udr")
     if set(legacy) != set(udr):
-        raise Refused("tarvo.sql and tarvo-udr.sql in %s declare different functions: rebuild and "
-                      "install both" % sql_dir)
-    return [(key, sql, entry, stmt, udr[key][2]) for key, (sql, entry, stmt) in legacy.items()]
+        raise Refused("%s and %s in %s declare different functions: rebuild and install both"
+                      % (names + (sql_dir,)))
+    return [(key, sql, entry, {"legacy": (stmt, sizes), "udr": udr[key][2:]})
+            for key, (sql, entry, stmt, sizes) in legacy.items()]
 
 
 def grant_statement(sql_name, kind, grantee, option=False):
@@ -158,8 +202,10 @@ def grant_statement(sql_name, kind, grantee, option=False):
 
 def read_state(path):
     """The lines declare.sh writes: F|name|legacy flag|engine|module|entry point|owner,
-    D|function|dependent|type, G|function|grantee|grantee type|grant option, R|role, U|user."""
-    state = {"functions": {}, "deps": {}, "grants": {}, "roles": set(), "user": ""}
+    A|function|argument position|characters (empty for no text),
+    D|function|dependent|type|characters of a dependent column (empty for the others),
+    G|function|grantee|grantee type|grant option, R|role, U|user."""
+    state = {"functions": {}, "sizes": {}, "deps": {}, "grants": {}, "roles": set(), "user": ""}
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.rstrip().split("|")
@@ -167,8 +213,13 @@ def read_state(path):
             if tag == "F" and len(parts) == 7:
                 state["functions"][parts[1]] = {"legacy": parts[2] == "1", "engine": parts[3],
                                                 "module": parts[4], "entry": parts[5], "owner": parts[6]}
-            elif tag == "D" and len(parts) == 4:
-                state["deps"].setdefault(parts[1], []).append((parts[2], int(parts[3])))
+            elif tag == "A" and len(parts) == 4:
+                sizes = state["sizes"].setdefault(parts[1], {})
+                if parts[3]:
+                    sizes[int(parts[2])] = int(parts[3])
+            elif tag == "D" and len(parts) == 5:
+                state["deps"].setdefault(parts[1], []).append(
+                    (parts[2], int(parts[3]), int(parts[4]) if parts[4] else None))
             elif tag == "G" and len(parts) == 5:
                 state["grants"].setdefault(parts[1], []).append((parts[2], int(parts[3]), parts[4] == "1"))
             elif tag == "R" and len(parts) == 2:
@@ -187,38 +238,56 @@ def form_of(fn, entry):
     return None
 
 
+def used_by(functions):
+    """'name is used by view V, trigger T' for each (SQL name, dependents)."""
+    return ["%s is used by %s" % (name, ", ".join("%s %s" % (DEPENDENT_KINDS.get(t, "object"), d)
+                                                   for d, t, _ in deps))
+            for name, deps in functions]
+
+
 def plan(decls, state, form, grantee):
     """(statements, report lines) that bring the database to `form` and grant `grantee`."""
-    sql, report, foreign, blocked = [], [], [], []
-    counts = {"declared": 0, "switched": 0, "granted": 0, "granted again": 0}
+    sql, report, foreign, blocked, outgrown = [], [], [], [], []
+    counts = {"declared": 0, "switched": 0, "resized": 0, "granted": 0, "granted again": 0}
     present = set()
-    for key, sql_name, entry, legacy_stmt, udr_stmt in decls:
+    for key, sql_name, entry, stmts in decls:
         fn = state["functions"].get(key)
         have = form_of(fn, entry) if fn else None
         if fn and not have:
             foreign.append(sql_name)
             continue
-        if form is None or have == form:
-            if have:
-                present.add(key)
+        if have:
+            present.add(key)
+        if form is None:
+            continue
+        stmt, sizes = stmts[form]
+        old_sizes = state["sizes"].get(key, {})
+        if have == form and old_sizes == sizes:
             continue
         present.add(key)
-        if have is None:
-            sql.append(legacy_stmt if form == "legacy" else udr_stmt)
-            counts["declared"] += 1
-        elif form == "udr":
-            # CREATE OR ALTER turns the legacy declaration into a routine in place: views,
-            # procedures and triggers that call it stay valid, and its grants stay.
-            sql.append(udr_stmt)
-            counts["switched"] += 1
+        change = "switched" if have else "declared"
+        if have == form:
+            # The same form with texts of other sizes: the script of another text limit, or one
+            # whose results are sized otherwise.
+            change = "resized"
+            # A view's column (or a computed one) took the result's size when it was made.
+            short = [d for d in state["deps"].get(key, []) if d[2] is not None and d[2] < sizes.get(0, 0)]
+            if short:
+                outgrown.append((sql_name, short))
+        counts[change] += 1
+        if have is None or form == "udr":
+            # CREATE OR ALTER turns a legacy declaration into a routine in place, and gives a
+            # routine its new sizes in place: views, procedures and triggers that call it stay
+            # valid, and its grants stay.
+            sql.append(stmt)
         elif state["deps"].get(key):
             blocked.append((sql_name, state["deps"][key]))
         else:
-            # A routine cannot become a legacy declaration in place: it is dropped and declared
-            # again, which drops its grants, so they are given again afterwards.
+            # A legacy declaration cannot be made from a routine, nor given other sizes, in place:
+            # the function is dropped and declared again, which drops its grants, so they are given
+            # again afterwards.
             sql.append("DROP FUNCTION %s;" % sql_name)
-            sql.append(legacy_stmt)
-            counts["switched"] += 1
+            sql.append(stmt)
             for who, kind, option in state["grants"].get(key, []):
                 if who in (fn["owner"], state["user"]) and kind == 8:
                     continue
@@ -229,11 +298,14 @@ def plan(decls, state, form, grantee):
                 sql.append(grant_statement(sql_name, GRANTEE_KINDS[kind], who, option))
                 counts["granted again"] += 1
     if blocked:
-        lines = ["%s is used by %s" % (name, ", ".join("%s %s" % (DEPENDENT_KINDS.get(t, "object"), d)
-                                                        for d, t in deps)) for name, deps in blocked]
-        raise Refused("cannot switch back to the legacy form while other objects use the routines "
-                      "(a routine cannot become a legacy declaration in place; drop these objects, "
-                      "run again, and create them again); nothing was changed:\n  " + "\n  ".join(lines))
+        raise Refused("cannot declare the legacy functions again (to switch back from the routines, "
+                      "or to give them other text sizes) while other objects use them (a legacy "
+                      "declaration cannot be changed in place; drop these objects, run again, and "
+                      "create them again); nothing was changed:\n  " + "\n  ".join(used_by(blocked)))
+    if outgrown:
+        report.append("warning: these results are now declared longer than the columns made from them, "
+                      "which keep their sizes (a longer result fails there as string truncation) until "
+                      "they are created again:\n  " + "\n  ".join(used_by(outgrown)))
     if foreign:
         report.append("warning: left alone, declared in this database by another module or by hand: "
                       + ", ".join(foreign))
@@ -267,9 +339,10 @@ def main(argv):
     p.add_argument("state")
     for s in (g, p):
         s.add_argument("--sql-dir", default=None)
+        s.add_argument("--text-bytes", type=int, default=0)
     opts = ap.parse_args(argv)
     try:
-        decls = load(opts.sql_dir or default_sql_dir())
+        decls = load(opts.sql_dir or default_sql_dir(), opts.text_bytes)
         if opts.command == "grants":
             grantee = parse_grantee(opts.grantee)
             print("/* EXECUTE on every function of tarvo (either form) to %s. */" % quoted(grantee))

@@ -202,6 +202,84 @@ class Forms(unittest.TestCase):
             catalog.readme_with_reference("no markers", catalog.from_text(SAMPLE))
 
 
+class ResultSizes(unittest.TestCase):
+    ARGS = ["s CSTRING(32767) CHARACTER SET ISO8859_1 NULL", "n INTEGER NULL", "t CSTRING(100) CHARACTER SET ISO8859_1 NULL"]
+    RETURNS = "CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT"
+
+    def sized(self, rule):
+        return one(self.ARGS, self.RETURNS, extra="result_size = %s\ndoc = 'd'\nexample = 'e'" % toml_string(rule))
+
+    def test_rules_against_the_declared_arguments(self):
+        cases = [
+            # rule, result in the UDR script, ... with a text limit of 50, ... in the legacy one of 50
+            ("arg1", 32765, 50, 50),
+            ("arg3", 100, 50, 50),
+            ("2*arg1", 32765, 100, 100),
+            ("2.5*arg3", 250, 125, 125),
+            ("arg1+arg3", 32765, 100, 100),
+            ("2*arg3+2", 202, 102, 102),
+            ("max(arg1, arg3)", 32765, 50, 50),
+            ("max(arg3,arg3)+arg3", 200, 100, 100),
+            ("arg3-1", 99, 49, 49),
+            ("36", 36, 36, 36),
+            ("full", 32765, 32765, 32767),
+            ("arg3-200", 1, 1, 1),   # never less than one character
+        ]
+        for rule, udr, udr_50, legacy_50 in cases:
+            with self.subTest(rule):
+                f = self.sized(rule)
+                self.assertEqual(f.text_sizes("udr")[1], udr)
+                self.assertEqual(f.text_sizes("udr", 50), ([50, None, 50], udr_50))
+                self.assertEqual(f.text_sizes("legacy", 50)[1], legacy_50)
+                self.assertEqual(f.text_sizes("udr", 50, sized=False)[1], 32765)
+        # Arguments cut to bytes (the benchmark's short declarations) size the result alike; a UTF8
+        # argument holds a quarter as many characters.
+        f = one(["s CSTRING(8191) CHARACTER SET UTF8 NULL"], "CSTRING(8191) CHARACTER SET UTF8 FREE_IT",
+                extra="result_size = '3*arg1'\ndoc = 'd'\nexample = 'e'")
+        self.assertEqual(f.text_sizes("udr", max_arg_bytes=100), ([25], 75))
+        self.assertEqual(f.text_sizes("udr", 1000), ([1000], 3000))
+
+    def test_the_scripts_of_a_text_limit(self):
+        cat = catalog.from_text(family(
+            function("f", self.ARGS, self.RETURNS, extra="result_size = 'arg3+1'\ndoc = 'd'\nexample = 'e'"),
+            function("strblob", ["s CSTRING(32767) CHARACTER SET ISO8859_1 NULL", "result BLOB"], "PARAMETER 2")))
+        legacy = catalog.legacy_sql(cat, 50)
+        self.assertIn("DECLARE EXTERNAL FUNCTION f CSTRING(50) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, "
+                      "CSTRING(50) CHARACTER SET ISO8859_1 NULL\n"
+                      "    RETURNS CSTRING(51) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'f' MODULE_NAME 'tarvo';", legacy)
+        self.assertIn("DECLARE EXTERNAL FUNCTION strblob CSTRING(50) CHARACTER SET ISO8859_1 NULL, BLOB\n"
+                      "    RETURNS PARAMETER 2 ", legacy)
+        self.assertIn("--sql tarvo-50.sql --text-bytes 50", legacy)
+        # Without a limit the legacy script is the one databases were declared with: no rule applies.
+        self.assertIn("RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'f'", catalog.legacy_sql(cat))
+        udr = catalog.udr_sql(cat, text_bytes=50)
+        self.assertIn("CREATE OR ALTER FUNCTION f (p1 VARCHAR(50) CHARACTER SET ISO8859_1, p2 INTEGER, "
+                      "p3 VARCHAR(50) CHARACTER SET ISO8859_1)\n    RETURNS VARCHAR(51) CHARACTER SET ISO8859_1\n", udr)
+        self.assertIn("at most 50 characters", udr)
+        self.assertIn("RETURNS VARCHAR(101) CHARACTER SET ISO8859_1\n", catalog.udr_sql(cat))
+        self.assertIn("RETURNS VARCHAR(32765) CHARACTER SET ISO8859_1\n", catalog.udr_sql(cat, sized_results=False))
+        table = catalog.sizes_table(cat, [50])
+        self.assertIn('{"f", 0, true, {101, 1}, {{32765, 1}, {0, 0}, {100, 1}}},', table)
+        self.assertIn('{"f", 50, true, {51, 1}, {{50, 1}, {0, 0}, {50, 1}}},', table)
+        self.assertNotIn('"strblob"', table)
+
+    def test_rules_that_cannot_hold_are_refused(self):
+        cases = [
+            ("an unknown word", self.ARGS, self.RETURNS, "twice(arg1)"),
+            ("an argument that is no text", self.ARGS, self.RETURNS, "arg2"),
+            ("an argument that is not there", self.ARGS, self.RETURNS, "arg4"),
+            ("a result that is no text", self.ARGS, "INTEGER FREE_IT", "arg1"),
+            ("characters of another width", ["s CSTRING(8191) CHARACTER SET UTF8 NULL"], self.RETURNS, "arg1"),
+            ("nothing", self.ARGS, self.RETURNS, ""),
+        ]
+        for what, args, returns, rule in cases:
+            with self.subTest(what):
+                with self.assertRaises(catalog.CatalogError):
+                    one(args, returns, extra="result_size = %s\ndoc = 'd'\nexample = 'e'" % toml_string(rule))
+        with self.assertRaises(catalog.CatalogError):
+            one(self.ARGS, self.RETURNS, extra="result_size = 36\ndoc = 'd'\nexample = 'e'")
+
+
 class Refused(unittest.TestCase):
     def test_what_the_forms_cannot_carry_stops_the_build(self):
         eleven = ["a%d INTEGER NULL" % k for k in range(11)]

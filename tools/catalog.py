@@ -6,9 +6,18 @@
 Outputs (each option names the file to write; files whose text is unchanged are left alone):
 
   --sql FILE          the legacy declaration script (checked in as sql/tarvo.sql)
-  --udr-sql FILE      the UDR declaration script; --prefix P puts P before every SQL name (the
-                      SQL benchmark declares both forms side by side), --max-arg-bytes N declares
-                      text arguments of at most N bytes, --module M names the UDR module
+  --udr-sql FILE      the UDR declaration script, each text result sized by its function's rule
+                      (result_size) against the declared arguments; --prefix P puts P before
+                      every SQL name (the SQL benchmark declares both forms side by side),
+                      --max-arg-bytes N declares text arguments of at most N bytes, --module M
+                      names the UDR module, --full-results declares every text result at its full
+                      size (as the UDR scripts did before results had rules)
+  --text-bytes N      makes --sql and --udr-sql the scripts of a text limit: every text argument
+                      at most N characters (so every text of up to N bytes is taken), every text
+                      result sized by its rule against them (tarvo-N.sql, tarvo-udr-N.sql)
+  --sizes-table FILE  the declared sizes of every text of the functions with a text result, in
+                      the UDR scripts of the full size and of the limits of --sizes-limits (the
+                      test that drives every function at them)
   --header FILE       the C++ prototype of every entry point (tarvo/entry_points.h)
   --conversions FILE  the table of paired unit conversions (tarvo/unit_conversions.h)
   --udr-table FILE    the UDR adapter's table of routines
@@ -27,6 +36,8 @@ fails instead of a function going missing from one of the forms.
 """
 
 import argparse
+import fractions
+import math
 import os
 import re
 import sys
@@ -67,7 +78,7 @@ CLASHES = {
 FAMILY_KEYS = {"title", "sql_note", "readme", "section", "helper"}
 SECTION_KEYS = {"title", "readme", "readme_after", "readme_columns", "function", "conversion"}
 FUNCTION_KEYS = {"name", "sql_name", "clash", "cxx_name", "args", "returns", "doc", "example",
-                 "shown_with"}
+                 "shown_with", "result_size"}
 CONVERSION_KEYS = {"divide", "multiply", "stored_as", "factor", "what"}
 HELPER_KEYS = {"name", "note"}
 
@@ -113,10 +124,10 @@ class Type:
             if bpc is None:
                 raise CatalogError("%s: unknown character set %s" % (where, self.charset))
             # A VARCHAR holds at most 32765 bytes; a longer CSTRING keeps as many characters as fit.
-            chars = min(self.size, MAX_VARCHAR_BYTES // bpc)
+            self.udr_chars = min(self.size, MAX_VARCHAR_BYTES // bpc)
             self.kind = "Text"
-            self.udr = "VARCHAR(%d) CHARACTER SET %s" % (chars, self.charset)
-            self.clamped = chars < self.size
+            self.udr = self.varchar(self.udr_chars)
+            self.clamped = self.udr_chars < self.size
         elif head == "BLOB":
             self.kind, self.udr = "Blob", "BLOB"
             rest = words[1:]
@@ -127,7 +138,24 @@ class Type:
     @property
     def max_bytes(self):
         """The most bytes a text argument of this declaration delivers."""
-        return self.size * BYTES_PER_CHAR[self.charset] if self.kind == "Text" else 0
+        return self.size * self.width if self.kind == "Text" else 0
+
+    @property
+    def width(self):
+        """The most bytes one character of this text takes."""
+        return BYTES_PER_CHAR[self.charset]
+
+    def chars(self, form):
+        """The characters the declaration of this text holds: in the legacy form the CSTRING's, in
+        the UDR form those of the VARCHAR it becomes."""
+        return self.size if form == "legacy" else self.udr_chars
+
+    def varchar(self, chars):
+        return "VARCHAR(%d) CHARACTER SET %s" % (chars, self.charset)
+
+    def cstring(self, chars):
+        """This type as the legacy declaration writes it, with another number of characters."""
+        return re.sub(r"^CSTRING\(\d+\)", "CSTRING(%d)" % chars, self.text)
 
 
 class Arg:
@@ -148,6 +176,56 @@ class Arg:
     @property
     def kind(self):
         return self.type.kind
+
+
+class SizeRule:
+    """The most characters a text result can have, from the characters its text arguments are
+    declared with: result_size of a catalog row.
+
+    'full' (also an absent rule) is the result's own declared size. Any other rule is a sum of
+    terms joined by '+': a number of characters ('36'), the declared characters of the n-th SQL
+    argument ('arg1'), a multiple of them ('2*arg1', '2.5*arg1', rounded up), or the largest of
+    several ('max(arg4, arg5)'); a number may also be taken off ('arg1-1'). A declaration never
+    exceeds the result's full size, nor falls below one character, whatever the rule gives."""
+
+    TERM = re.compile(r"(-?\d+)|(?:(\d+(?:\.\d+)?)\*)?arg(\d+)|max\((arg\d+(?:,arg\d+)+)\)")
+
+    def __init__(self, text, where):
+        self.text = text
+        self.terms = []   # (factor, [argument positions]) or (characters, [])
+        if text == "full":
+            return
+        for part in text.replace(" ", "").replace("-", "+-").split("+"):
+            m = self.TERM.fullmatch(part)
+            if not m:
+                raise CatalogError("%s: result_size %r: %r is not a number, argN, F*argN or max(argN, ...)"
+                                   % (where, text, part))
+            if m.group(1):
+                self.terms.append((int(m.group(1)), []))
+            elif m.group(3):
+                self.terms.append((fractions.Fraction(m.group(2) or "1"), [int(m.group(3))]))
+            else:
+                self.terms.append((1, [int(a[3:]) for a in m.group(4).split(",")]))
+        if not self.terms:
+            raise CatalogError("%s: result_size %r says nothing" % (where, text))
+
+    @property
+    def full(self):
+        return not self.terms
+
+    @property
+    def positions(self):
+        return sorted({k for _, ks in self.terms for k in ks})
+
+    def chars(self, arg_chars):
+        """The bound for arguments of these declared characters (arg_chars[k - 1] for argument k)."""
+        total = 0
+        for factor, ks in self.terms:
+            if not ks:
+                total += factor
+            else:
+                total += math.ceil(factor * max(arg_chars[k - 1] for k in ks))
+        return total
 
 
 class Function:
@@ -182,6 +260,7 @@ class Function:
         self.example = row.get("example")
         self.shown_with = row.get("shown_with")
         self._result(where)
+        self._size_rule(row.get("result_size", "full"), where)
 
     def _result(self, where):
         words = self.returns.split()
@@ -218,15 +297,67 @@ class Function:
                 raise CatalogError("%s: only INTEGER results are carried BY VALUE" % where)
             self.result_kind = "IntegerByValue"
 
+    def _size_rule(self, text, where):
+        if not isinstance(text, str):
+            raise CatalogError("%s: result_size is a text, such as 'arg1' or '36'" % where)
+        self.size_rule = SizeRule(text, where)
+        if self.size_rule.full:
+            return
+        if self.result_kind != "Text":
+            raise CatalogError("%s: result_size is for text results" % where)
+        sql_args = self.sql_args
+        for k in self.size_rule.positions:
+            if not 1 <= k <= len(sql_args) or sql_args[k - 1].kind != "Text":
+                raise CatalogError("%s: result_size %r: argument %d is no text" % (where, text, k))
+            # Sizes count characters of the result's character set.
+            if sql_args[k - 1].type.width != self.result.width:
+                raise CatalogError("%s: result_size %r: argument %d counts characters of another width"
+                                   % (where, text, k))
+
+    def text_sizes(self, form, text_bytes=0, max_arg_bytes=0, sized=True):
+        """The characters each SQL argument that is a text (None for the others) and the text
+        result (None for other results) are declared with in a form ('legacy' or 'udr'): every
+        text argument at most text_bytes characters and, as VARCHAR, max_arg_bytes bytes (0: no
+        limit); the result by its rule against those arguments (sized), else at its full size."""
+        args = []
+        for a in self.sql_args:
+            if a.kind != "Text":
+                args.append(None)
+                continue
+            n = a.type.chars(form)
+            if text_bytes:
+                n = min(n, text_bytes)
+            if max_arg_bytes:
+                n = min(n, max(1, max_arg_bytes // a.type.width))
+            args.append(n)
+        if self.result_kind != "Text":
+            return args, None
+        full = self.result.chars(form)
+        if not sized or self.size_rule.full:
+            return args, full
+        return args, min(full, max(1, self.size_rule.chars(args)))
+
     @property
     def sql_args(self):
         """The arguments an SQL caller passes (the output blob record is none)."""
         return [a for k, a in enumerate(self.args, 1) if k != self.blob_param]
 
-    def declaration(self):
-        types = ", ".join(a.text for a in self.args)
+    def declaration(self, text_bytes=0):
+        """The legacy declaration; with a text limit its texts sized for it (text_sizes)."""
+        types = [a.text for a in self.args]
+        returns = self.returns
+        if text_bytes:
+            args, result = self.text_sizes("legacy", text_bytes)
+            sizes = iter(args)
+            types = []
+            for k, a in enumerate(self.args, 1):
+                n = None if k == self.blob_param else next(sizes)
+                types.append(a.text if n is None else a.type.cstring(n))
+            if result is not None:
+                returns = self.result.cstring(result) + " FREE_IT"
+        types = ", ".join(types)
         return "DECLARE EXTERNAL FUNCTION %s%s\n    RETURNS %s ENTRY_POINT '%s' MODULE_NAME '%s';" % (
-            self.sql_name, " " + types if types else "", self.returns, self.name, MODULE)
+            self.sql_name, " " + types if types else "", returns, self.name, MODULE)
 
     def call(self):
         return "%s(%s)" % (self.sql_name, ", ".join(a.name for a in self.sql_args))
@@ -393,11 +524,11 @@ def clash_lines(functions, width=97):
 # ---- the legacy declaration script ---------------------------------------------------------------
 
 SQL_HEAD = """\
-Generated from catalog/*.toml by tools/catalog.py --sql sql/tarvo.sql: change the catalog, not this.
+Generated from catalog/*.toml by tools/catalog.py --sql %s: change the catalog, not this.
 
 tarvo: declarations of every SQL function of the module tarvo.so.
 
-Run this script once in a database (isql-fb -i tarvo.sql, after CONNECT) to declare the
+Run this script once in a database (isql-fb -i %s, after CONNECT) to declare the
 functions. Each function is declared once; ENTRY_POINT is always the exported symbol of the
 same name.
 
@@ -411,9 +542,26 @@ Conventions of this script:
 """
 
 
-def legacy_sql(cat):
+def text_limit_note(text_bytes):
+    """What a script made for a text limit says about it."""
+    return ("Text limit: every text argument is declared with at most %d characters, so any text of\n"
+            "up to %d bytes is taken (a UTF8 text of up to %d characters of any width). A longer\n"
+            "text is refused with the server's string truncation error before the function runs.\n"
+            "Each text result is declared as long as its largest result for such arguments, as its\n"
+            "function's rule in the catalog derives it; the results that any argument can make\n"
+            "long (a padding width, a repetition count) keep their full size.\n"
+            % (text_bytes, text_bytes, text_bytes))
+
+
+def legacy_sql(cat, text_bytes=0):
+    """The legacy script; with a text limit, the one of that limit (text_sizes)."""
     out = []
-    head = SQL_HEAD
+    if text_bytes:
+        name = "tarvo-%d.sql" % text_bytes
+        head = SQL_HEAD % ("%s --text-bytes %d" % (name, text_bytes), name)
+        head += "\n" + text_limit_note(text_bytes)
+    else:
+        head = SQL_HEAD % ("sql/tarvo.sql", "tarvo.sql")
     clashes = clash_lines(cat.functions)
     if clashes:
         head += ("\nNames the server refuses or shadows (declared SQL name -> entry point). Quoted names are\n"
@@ -436,38 +584,43 @@ def legacy_sql(cat):
             out += comment_block(["\n\n".join(p.rstrip("\n") for p in paragraphs)])
         for sec in fam.sections:
             out += ["", "/* ---- %s ---- */" % sec.title]
-            out += [f.declaration() for f in sec.functions]
+            out += [f.declaration(text_bytes) for f in sec.functions]
     out.append("")
     return "\n".join(out)
 
 
 # ---- the UDR declaration script ---------------------------------------------------------------
 
-def capped(t, max_bytes):
-    """The UDR type of an argument, a text cut down to at most max_bytes bytes (0: as it is)."""
-    if not max_bytes or t.kind != "Text":
-        return t.udr
-    m = re.fullmatch(r"VARCHAR\((\d+)\) CHARACTER SET (\w+)", t.udr)
-    chars = min(int(m.group(1)), max(1, max_bytes // BYTES_PER_CHAR[m.group(2)]))
-    return "VARCHAR(%d) CHARACTER SET %s" % (chars, m.group(2))
-
-
-def udr_sql(cat, module=MODULE, prefix="", max_arg_bytes=0):
+def udr_sql(cat, module=MODULE, prefix="", max_arg_bytes=0, text_bytes=0, sized_results=True):
+    """The UDR script: text arguments as their legacy declaration has them, or at most text_bytes
+    characters and max_arg_bytes bytes; text results by their rules against those arguments, or
+    all at their full size (sized_results False: the script as it was before results had rules)."""
     out = ["/* tarvo: the UDR form of every SQL function, generated from catalog/*.toml at build time.",
            " *",
            " * Each function has the SQL name, argument types and result type of its legacy",
            " * declaration (a CSTRING(n) becomes VARCHAR(n) of the same character set) and computes",
            " * through the same entry point of the module: EXTERNAL NAME '%s!<entry point>'." % module,
            " * Needs the module in the UDR directory of the server (plugins.conf, UDR_config path).",
-           " * Do not edit: change the catalog and rebuild.",
-           " */", ""]
+           " * Do not edit: change the catalog and rebuild."]
+    if sized_results:
+        out += [" *",
+                " * A text result is declared as long as the largest result its function can give for",
+                " * the declared arguments (the function's rule in the catalog), never longer than the",
+                " * legacy declaration: the server moves and clears the whole declared size on every call.",
+                " * Running this script over a database declared with an older one changes the sizes in",
+                " * place; views and routines that use the functions stay valid."]
+    if text_bytes:
+        out += [" *"] + [(" * " + line).rstrip() for line in text_limit_note(text_bytes).splitlines()]
+    out += [" */", ""]
     for f in cat.functions:
         name = f.sql_name
         if prefix:
             name = ('"%s%s"' % (prefix.upper(), name[1:-1])) if name.startswith('"') else prefix + name
-        params = ", ".join("p%d %s" % (k, capped(a.type, max_arg_bytes)) for k, a in enumerate(f.sql_args, 1))
+        args, result = f.text_sizes("udr", text_bytes, max_arg_bytes, sized_results)
+        params = ", ".join("p%d %s" % (k, a.type.udr if n is None else a.type.varchar(n))
+                           for k, (a, n) in enumerate(zip(f.sql_args, args), 1))
         out.append("CREATE OR ALTER FUNCTION %s (%s)" % (name, params))
-        out.append("    RETURNS %s" % f.result.udr)
+        out.append("    RETURNS %s" % (f.result.udr if result is None else f.result.varchar(result)))
         out.append("    EXTERNAL NAME '%s!%s' ENGINE UDR;" % (module, f.name))
     out.append("")
     return "\n".join(out)
@@ -586,6 +739,48 @@ def udr_table(cat):
         out.append('    {"", nullptr, Result::Integer, false, false, 0, 0, {}},')
     out += ["};", "", "const std::size_t kRoutineCount = %d;" % len(cat.functions), "",
             "}  // namespace tarvo::udr", ""]
+    return "\n".join(out)
+
+
+def sizes_table(cat, limits):
+    """The declared characters of the texts of every function with a text result, in the UDR script
+    of each text limit (0: the full script), for the test that drives each function at them."""
+    out = [GENERATED,
+           "//",
+           "// For every function with a text result: the characters each text argument and the result",
+           "// are declared with in the UDR script of a text limit (limit 0: the full script), and the",
+           "// most bytes a character of each takes. The size test drives every function at these sizes.",
+           "#pragma once",
+           "",
+           '#include "tarvo/entry_points.h"',
+           "",
+           "namespace tarvo::declared {",
+           "",
+           "struct Text {",
+           "    unsigned chars;        // 0: the argument is no text",
+           "    unsigned char width;   // bytes of the widest character: 1 single-byte, 4 UTF8",
+           "};",
+           "",
+           "struct Sizes {",
+           "    const char* name;      // the entry point",
+           "    unsigned limit;        // the script's text limit, 0 for the full script",
+           "    bool sized;            // the result is declared as its rule gives it (else at its full size)",
+           "    Text result;",
+           "    Text args[kMaxEntryArgs];   // one per SQL argument",
+           "};",
+           "",
+           "inline constexpr Sizes kSizes[] = {"]
+    for f in cat.functions:
+        if f.result_kind != "Text":
+            continue
+        for limit in [0] + list(limits):
+            args, result = f.text_sizes("udr", limit)
+            texts = ", ".join("{%d, %d}" % ((n, a.type.width) if n is not None else (0, 0))
+                              for a, n in zip(f.sql_args, args))
+            sized = not f.size_rule.full and f.size_rule.chars(args) <= f.result.chars("udr")
+            out.append('    {"%s", %d, %s, {%d, %d}, {%s}},' % (
+                f.name, limit, cbool(sized), result, f.result.width, texts))
+    out += ["};", "", "}  // namespace tarvo::declared", ""]
     return "\n".join(out)
 
 
@@ -711,8 +906,27 @@ def readme_reference(cat):
             out += readme_rows(sec)
             if sec.readme_after:
                 out += ["", sec.readme_after.rstrip("\n")]
+    out += readme_sizes(cat)
     out += ["", README_END]
     return "\n".join(out)
+
+
+def readme_sizes(cat):
+    """The rules of the text results, grouped by rule, for the README."""
+    groups = {}
+    for f in cat.functions:
+        if not f.size_rule.full:
+            groups.setdefault(" ".join(f.size_rule.text.split()), []).append(f)
+    if not groups:
+        return []
+    out = ["", "### Text sizes of the UDR declarations", "",
+           "The UDR scripts declare each of these text results as long as its largest result for the declared",
+           "arguments can be, `argN` standing for the characters argument N is declared with in the same script;",
+           "every other text result has the size of its legacy declaration, also in the scripts of a text limit.",
+           "", "| Result declared as | Functions |", "|---|---|"]
+    for rule, fs in sorted(groups.items(), key=lambda g: -len(g[1])):
+        out.append("| `%s` | %s |" % (rule, ", ".join("`%s`" % f.sql_name for f in fs)))
+    return out
 
 
 def readme_with_reference(text, cat):
@@ -752,6 +966,16 @@ def main(argv):
                     help="declare UDR text arguments of at most this many bytes (the server copies a "
                          "text argument's whole declared size on every call; longer texts are then "
                          "refused with a truncation error)")
+    ap.add_argument("--text-bytes", type=int, default=0,
+                    help="make --sql and --udr-sql for this text limit: every text argument at most "
+                         "this many characters (so every text of up to this many bytes is taken), "
+                         "every text result sized by its rule against them")
+    ap.add_argument("--full-results", action="store_true",
+                    help="declare every UDR text result at its full size, as the UDR scripts did "
+                         "before results were sized by their rules")
+    ap.add_argument("--sizes-table")
+    ap.add_argument("--sizes-limits", default="8,1000",
+                    help="the text limits of --sizes-table besides the full script (comma-separated)")
     ap.add_argument("--header")
     ap.add_argument("--conversions")
     ap.add_argument("--udr-table")
@@ -761,13 +985,19 @@ def main(argv):
     ap.add_argument("--readme")
     ap.add_argument("--check", action="store_true", help="compare instead of writing")
     opts = ap.parse_args(argv)
+    if not 0 <= opts.text_bytes <= MAX_VARCHAR_BYTES:
+        ap.error("--text-bytes is a number of bytes from 1 to %d" % MAX_VARCHAR_BYTES)
     try:
         cat = load(opts.catalog)
         outputs = []
         if opts.sql:
-            outputs.append((opts.sql, legacy_sql(cat)))
+            outputs.append((opts.sql, legacy_sql(cat, opts.text_bytes)))
         if opts.udr_sql:
-            outputs.append((opts.udr_sql, udr_sql(cat, opts.module, opts.prefix, opts.max_arg_bytes)))
+            outputs.append((opts.udr_sql, udr_sql(cat, opts.module, opts.prefix, opts.max_arg_bytes,
+                                                  opts.text_bytes, not opts.full_results)))
+        if opts.sizes_table:
+            limits = [int(n) for n in opts.sizes_limits.split(",") if n.strip()]
+            outputs.append((opts.sizes_table, sizes_table(cat, limits)))
         if opts.header:
             outputs.append((opts.header, header(cat)))
         if opts.conversions:
@@ -787,7 +1017,8 @@ def main(argv):
         print("catalog: %s" % e, file=sys.stderr)
         return 1
     if not outputs:
-        sys.stdout.write(udr_sql(cat, opts.module, opts.prefix, opts.max_arg_bytes))
+        sys.stdout.write(udr_sql(cat, opts.module, opts.prefix, opts.max_arg_bytes, opts.text_bytes,
+                                 not opts.full_results))
         return 0
     differs = []
     for path, text in outputs:

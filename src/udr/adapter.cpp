@@ -50,6 +50,8 @@ EntryPoint resolve_entry(const char* name) noexcept
 
 namespace {
 
+constexpr unsigned kMaxVarchar = 32765;   // the most bytes a VARCHAR holds
+
 const char* kind_name(Kind k)
 {
     switch (k) {
@@ -302,7 +304,10 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         break;
     case Result::Text: {
         std::size_t len = strnlen(static_cast<const char*>(block), kResultSize);
-        if (len > out_.length && r.text_clamped) {
+        // Only a result declared as the largest VARCHAR of its character set may be cut: a smaller
+        // declaration is sized to hold every result of its arguments, so a longer one is an error.
+        const bool largest = out_.length + (out_.charset == kCharsetUtf8 ? 4 : 1) > kMaxVarchar;
+        if (len > out_.length && r.text_clamped && largest) {
             // The legacy CSTRING holds up to 32767 bytes, a VARCHAR 32765: a result the legacy form
             // returns whole is cut to what the VARCHAR holds (at a character boundary in UTF-8), as
             // the library cuts every text at its limit, rather than failing the statement.

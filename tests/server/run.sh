@@ -8,7 +8,8 @@
 #     to a plain user (legacy) and to a role (UDR);
 #   - the SQL tests over TCP as that user, Perl DBI clients with bound parameters;
 #   - a database with a view, a procedure and a trigger switched from the legacy form to the UDR
-#     form in place and back, its objects and the SQL tests checked after each step.
+#     form in place, to the declarations of the 1000-byte text limit and back, and back to the
+#     legacy form, its objects and the SQL tests checked after each step.
 #   run.sh BUILD_DIR
 # Leaves nothing running: the server is stopped by its PID on any exit.
 set -euo pipefail
@@ -63,8 +64,10 @@ stage=$work/stage
 DESTDIR=$stage cmake --install "$build" > "$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 udfdir=$(realpath -m "$stage$(cache_value TARVO_UDFDIR)")
 udrdir=$(realpath -m "$stage$(cache_value TARVO_UDRDIR)")
-[ -f "$udfdir/tarvo.so" ] && [ -f "$udfdir/tarvo.sql" ] && [ -f "$udfdir/tarvo-udr.sql" ] && [ -f "$udrdir/libtarvo.so" ] \
-    || fail "the install did not put tarvo.so, tarvo.sql, tarvo-udr.sql and libtarvo.so where expected"
+text_bytes=$(cache_value TARVO_TEXT_BYTES)
+for f in "$udfdir"/{tarvo.so,tarvo.sql,tarvo-udr.sql,tarvo-$text_bytes.sql,tarvo-udr-$text_bytes.sql} "$udrdir/libtarvo.so"; do
+    [ -f "$f" ] || fail "the install did not put $(basename "$f") where expected"
+done
 
 # ---- the private server's root: configuration, character sets, security database
 root=$work/root
@@ -115,13 +118,14 @@ as_app() { ISC_USER=TARVO_APP ISC_PASSWORD=$app_password "$@"; }
 sql() { isql-fb -q -b -ch UTF8 "$@"; }
 create_db() { echo "CREATE DATABASE '$(dsn "$1")' DEFAULT CHARACTER SET UTF8;" | sql || fail "creating $1"; }
 declare_tarvo() { "$declare_sh" "$(dsn "$1")" --sql-dir "$udfdir" "${@:2}"; }
-# declare.sh must report `expected` (a line of its output) with exit status 0.
+# declare.sh must report `expected` (a line of its output, an extended regular expression) with
+# exit status 0.
 declare_says() {
-    local db=$1 expected=$2 out
+    local db=$1 expected=$2 out said
     shift 2
     out=$(declare_tarvo "$db" "$@") || fail "declare.sh $db $*: $out"
-    grep -qxF "$(dsn "$db"): $expected" <<< "$out" || fail "declare.sh $db $* said: $out (expected: $expected)"
-    echo "   declare.sh $* -> $expected"
+    said=$(grep -xE "$(dsn "$db"): $expected" <<< "$out") || fail "declare.sh $db $* said: $out (expected: $expected)"
+    echo "   declare.sh $* -> ${said#"$(dsn "$db"): "}"
 }
 function_forms() {
     printf 'SET HEADING OFF;\nSELECT COUNT(*), MIN(rdb$legacy_flag), MAX(rdb$legacy_flag) FROM rdb$functions WHERE rdb$system_flag = 0;\n' \
@@ -185,6 +189,12 @@ declare_says switch "done: switched 563" --form udr
 [ "$(function_forms switch)" = "563 0 0" ] || fail "switch.fdb holds $(function_forms switch)"
 declare_says switch "nothing to change" --form udr --grant TARVO_APP   # the grants stayed
 check_dependents udr
+# The declarations of the text limit, in place, and back: the objects and the grants stay.
+declare_says switch "done: resized [0-9]+" --form udr --text-bytes "$text_bytes"
+declare_says switch "nothing to change" --form udr --text-bytes "$text_bytes" --grant TARVO_APP
+check_dependents "udr-$text_bytes"
+declare_says switch "done: resized [0-9]+" --form udr
+check_dependents udr-again
 step "SQL tests over TCP in the switched database, UDR form"
 run_sql_tests switch udr
 # Back: a routine cannot become a legacy declaration while anything uses it. declare.sh refuses,

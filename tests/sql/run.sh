@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Runs one SQL test through the real embedded Firebird engine and compares what isql prints with
 # the expected output beside the script (NAME.sql prints NAME.out).
-#   run.sh BUILD_DIR DECLARATIONS.sql NAME.sql [udr]
-# With the fourth argument "udr" the declarations are the UDR form's, and the expected output is
-# NAME.out with NAME.udr.diff applied when that file exists: the few answers that differ between
-# the two forms by the nature of the server's types (see the README), written down as a patch.
-# With TARVO_SQL_UPDATE=1 the expected file is (re)written instead (for "udr", the patch, or no
-# patch when both forms print alike): review it before committing.
+#   run.sh BUILD_DIR DECLARATIONS.sql NAME.sql [FORM]
+# With a fourth argument other than "legacy" the declarations are another form's ("udr", or
+# "udr-1000" for the UDR declarations of the 1000-byte text limit), and the expected output is
+# NAME.out with NAME.FORM.diff applied when that file exists: the few answers that differ between
+# the forms by the nature of the server's types (see the README), written down as a patch.
+# With TARVO_SQL_UPDATE=1 the expected file is (re)written instead (for another form, the patch,
+# or no patch when both forms print alike): review it before committing.
 # Error positions print as lines of NAME.sql ("After line 12 in file NAME.sql"), whatever the
 # declarations before it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 decl=$2 script=$3 form=${4:-legacy}
 expected=${script%.sql}.out
-patchfile=${script%.sql}.udr.diff
+patchfile=${script%.sql}.$form.diff
 root=$("$here/../../scripts/fbroot.sh" "$build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,8 +43,8 @@ awk -v file="$work/all.sql" -v head="$head_lines" -v name="$(basename "$script")
         print
     }' "$work/raw" > "$work/out"
 if [ "${TARVO_SQL_UPDATE:-0}" = 1 ]; then
-    if [ "$form" = udr ]; then
-        if diff -u --label "$(basename "$expected")" --label "$(basename "$expected") (udr)" "$expected" "$work/out" > "$work/patch"; then
+    if [ "$form" != legacy ]; then
+        if diff -u --label "$(basename "$expected")" --label "$(basename "$expected") ($form)" "$expected" "$work/out" > "$work/patch"; then
             rm -f "$patchfile"
             echo "both forms print alike: no $patchfile"
         else
@@ -56,7 +57,7 @@ if [ "${TARVO_SQL_UPDATE:-0}" = 1 ]; then
     fi
     exit 0
 fi
-if [ "$form" = udr ] && [ -f "$patchfile" ]; then
+if [ "$form" != legacy ] && [ -f "$patchfile" ]; then
     if ! patch -s -o "$work/expected" "$expected" "$patchfile" > "$work/patch.log" 2>&1; then
         echo "$patchfile no longer applies to $(basename "$expected"):"
         cat "$work/patch.log"

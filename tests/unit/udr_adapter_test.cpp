@@ -2,6 +2,7 @@
 // a 2-byte null flag each), with probe entry points that record what they receive. Under
 // AddressSanitizer these also show that every result block is released exactly once.
 #include "tarvo/udr.h"
+#include "udr_message.h"
 
 #include <gtest/gtest.h>
 
@@ -23,74 +24,7 @@ using tarvo::udr::Kind;
 using tarvo::udr::Plan;
 using tarvo::udr::Result;
 using tarvo::udr::Routine;
-
-// A message: fields appended in order, each value aligned, each with its null flag.
-class Msg {
-public:
-    Field add(unsigned type, unsigned length, int scale = 0)
-    {
-        Field f;
-        f.type = type;
-        f.length = length;
-        f.scale = scale;
-        const unsigned align = type == SQL_VARYING ? 2 : type == SQL_TEXT ? 1 : std::min(length, 8u);
-        size_ = (size_ + align - 1) / align * align;
-        f.offset = size_;
-        size_ += length + (type == SQL_VARYING ? 2 : 0);
-        size_ = (size_ + 1) / 2 * 2;
-        f.null_offset = size_;
-        size_ += 2;
-        fields_.push_back(f);
-        return f;
-    }
-    void finish() { buf_.assign(size_ + 8, 0xAB); }   // filler, so an unwritten value shows
-    unsigned char* data() { return buf_.data(); }
-    const std::vector<Field>& fields() const { return fields_; }
-    const Field& operator[](std::size_t i) const { return fields_[i]; }
-
-    void set_null(std::size_t i, bool null)
-    {
-        const ISC_SHORT v = null ? -1 : 0;
-        std::memcpy(buf_.data() + fields_[i].null_offset, &v, 2);
-    }
-    bool is_null(std::size_t i) const
-    {
-        ISC_SHORT v;
-        std::memcpy(&v, buf_.data() + fields_[i].null_offset, 2);
-        return v != 0;
-    }
-    template <class T>
-    void put(std::size_t i, T v)
-    {
-        std::memcpy(buf_.data() + fields_[i].offset, &v, sizeof v);
-        set_null(i, false);
-    }
-    void put_varchar(std::size_t i, const std::string& s, std::optional<ISC_USHORT> claimed = std::nullopt)
-    {
-        const ISC_USHORT n = claimed.value_or(static_cast<ISC_USHORT>(s.size()));
-        std::memcpy(buf_.data() + fields_[i].offset, &n, 2);
-        std::memcpy(buf_.data() + fields_[i].offset + 2, s.data(), s.size());
-        set_null(i, false);
-    }
-    template <class T>
-    T get(std::size_t i) const
-    {
-        T v;
-        std::memcpy(&v, buf_.data() + fields_[i].offset, sizeof v);
-        return v;
-    }
-    std::string get_varchar(std::size_t i) const
-    {
-        ISC_USHORT n;
-        std::memcpy(&n, buf_.data() + fields_[i].offset, 2);
-        return std::string(reinterpret_cast<const char*>(buf_.data()) + fields_[i].offset + 2, n);
-    }
-
-private:
-    unsigned size_ = 0;
-    std::vector<Field> fields_;
-    std::vector<unsigned char> buf_;
-};
+using tarvo_test::Msg;
 
 Msg output(unsigned type, unsigned length)
 {
@@ -338,33 +272,45 @@ TEST(UdrAdapter, TextLongerThanTheDeclaredResultIsATruncationError)
 }
 
 // A CSTRING(32767) result became a VARCHAR(32765): what the legacy form returns whole is cut to
-// the VARCHAR, in UTF-8 before a character that would not fit whole.
-TEST(UdrAdapter, ClampedTextResultsAreCutNotRefused)
+// the VARCHAR, in UTF-8 before a character that would not fit whole. A result declared shorter than
+// the largest VARCHAR was sized to hold every result, so there a longer one fails and is never cut.
+TEST(UdrAdapter, ClampedTextResultsAreCutOnlyAtTheLargestVarchar)
 {
+    const std::string a(32767, 'a');
+    const std::string u(32762, 'u');
     struct Case {
         const char* what;
-        unsigned charset;
-        std::string text, expect;
+        unsigned charset, length;
+        std::string text;
+        std::optional<std::string> expect;   // nullopt: a truncation error
     };
     const Case cases[] = {
-        {"single-byte", tarvo::udr::kCharsetLatin1, "abcdef", "abcd"},
-        {"UTF-8 cut before a two-byte character", tarvo::udr::kCharsetUtf8, "abc\xC3\xA4", "abc"},
-        {"UTF-8 that fits exactly", tarvo::udr::kCharsetUtf8, "ab\xC3\xA4", "ab\xC3\xA4"},
+        {"single-byte", tarvo::udr::kCharsetLatin1, 32765, a, a.substr(0, 32765)},
+        {"UTF-8 cut before a two-byte character", tarvo::udr::kCharsetUtf8, 32764, u + "\xC3\xA4\xC3\xA4", u + "\xC3\xA4"},
+        {"UTF-8 that fits exactly", tarvo::udr::kCharsetUtf8, 32764, u + "\xC3\xA4", u + "\xC3\xA4"},
+        {"single-byte, declared one byte shorter", tarvo::udr::kCharsetLatin1, 32764, a, std::nullopt},
+        {"single-byte, sized", tarvo::udr::kCharsetLatin1, 4, "abcdef", std::nullopt},
+        {"UTF-8, declared one character shorter", tarvo::udr::kCharsetUtf8, 32760, u + "\xC3\xA4\xC3\xA4", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Routine r = routine("echo", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text,
                                   {{Kind::Text, true}}, true, 0, true);
         Msg in;
-        in.add(SQL_VARYING, 16);
+        in.add(SQL_VARYING, static_cast<unsigned>(c.text.size()));
         in.finish();
         in.put_varchar(0, c.text);
         Msg out;
-        Field f = out.add(SQL_VARYING, 4);
+        Field f = out.add(SQL_VARYING, c.length);
         out.finish();
         f.charset = c.charset;
-        Plan(r, in.fields(), f).execute(in.data(), out.data(), nullptr);
-        EXPECT_EQ(out.get_varchar(0), c.expect);
+        const Plan plan(r, in.fields(), f);
+        if (c.expect) {
+            plan.execute(in.data(), out.data(), nullptr);
+            EXPECT_EQ(out.get_varchar(0), *c.expect);
+        } else {
+            EXPECT_THROW(plan.execute(in.data(), out.data(), nullptr), Failure);
+        }
     }
 }
 
