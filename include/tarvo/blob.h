@@ -291,6 +291,36 @@ Blob* blob_result(Blob* result, F&& body) noexcept
     return result;
 }
 
+// The stored bytes of a blob held in memory, served again through a blob record of their own, as
+// often as asked (replay()). Used where a computation runs twice over one input.
+class HeldBlob {
+public:
+    // Reads the blob whole when it holds at most limit bytes; false (nothing kept) when it holds
+    // more. A NULL blob is held as NULL. May throw std::bad_alloc.
+    bool hold(const Blob* b, std::size_t limit);
+    // A record that reads the held bytes from their start; valid while this object lives.
+    const Blob* replay() noexcept;
+
+private:
+    static short get_segment(void* handle, ISC_UCHAR* buffer, ISC_USHORT size, ISC_USHORT* got);
+    std::string bytes_;
+    std::size_t at_ = 0;
+    bool null_ = true;
+    Blob record_{};
+};
+
+// The most input a function with a blob result reads into memory to learn its result's length
+// before writing any of it (write_sized_result).
+inline constexpr std::size_t kSizedInput = std::size_t{8} << 20;
+
+// Writes the result blob that compute(input, writer) produces from one input blob. When the input
+// holds at most kSizedInput bytes it is read into memory once and the computation runs first into
+// a writer that only counts: a result over kMaxResultBlob is then refused before any of it reaches
+// the server, instead of after a gigabyte has been stored and thrown away. A longer input is read
+// once, as it comes, and an oversize result refused when it passes the bound. May throw.
+template <class Compute>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute);
+
 // The bytes of the blob as they are stored. A NULL blob gives an empty string. The whole blob is in
 // memory: only for a caller whose result is the blob itself. May throw std::bad_alloc.
 std::string read_blob_bytes(const Blob* b);
@@ -313,6 +343,41 @@ void write_blob_bytes(Blob* out, std::string_view bytes) noexcept;
 bool copy_blob_segments(const Blob* from, BlobWriter& out);
 // The same into a result record of its own.
 bool copy_blob_segments(const Blob* from, Blob* out);
+
+namespace detail {
+// A result record that takes every segment and keeps none: the counting run of write_sized_result.
+struct CountingRecord {
+    static void put_segment(void*, const ISC_UCHAR*, ISC_USHORT) {}
+    char handle = 0;
+    Blob record{};
+    CountingRecord() noexcept
+    {
+        record.blob_handle = &handle;
+        record.blob_put_segment = &put_segment;
+    }
+};
+// Refuses result for the reason the counting run gave (a copy: the reason lives in the very
+// buffer that refusing writes again).
+void refuse_as_counted(Blob* result);
+}  // namespace detail
+
+template <class Compute>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute)
+{
+    HeldBlob held;
+    if (held.hold(input, kSizedInput)) {
+        detail::CountingRecord counting;
+        BlobWriter dry(&counting.record);
+        compute(held.replay(), dry);
+        if (dry.failed()) {
+            detail::refuse_as_counted(result);
+            return;
+        }
+        input = held.replay();
+    }
+    BlobWriter out(result);
+    compute(input, out);
+}
 
 }  // namespace tarvo
 

@@ -339,6 +339,47 @@ bool TrailingSpaceCut::put(std::string_view bytes, bool stable)
 
 // ---- writing
 
+bool HeldBlob::hold(const Blob* b, std::size_t limit)
+{
+    bytes_.clear();
+    null_ = blob_is_null(b);
+    if (null_) return true;
+    if (b->blob_total_length > 0 && static_cast<std::size_t>(b->blob_total_length) > limit) return false;
+    BlobReader reader(b);
+    for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) bytes_.append(c);
+    return true;
+}
+
+const Blob* HeldBlob::replay() noexcept
+{
+    at_ = 0;
+    record_ = Blob{};
+    if (null_) return &record_;   // no handle: SQL NULL
+    record_.blob_get_segment = &get_segment;
+    record_.blob_handle = this;
+    record_.blob_total_length = static_cast<ISC_LONG>(bytes_.size());
+    record_.blob_max_segment = static_cast<ISC_LONG>(std::min(bytes_.size(), kMaxSegment));
+    record_.blob_number_segments = static_cast<ISC_LONG>((bytes_.size() + kMaxSegment - 1) / kMaxSegment);
+    return &record_;
+}
+
+short HeldBlob::get_segment(void* handle, ISC_UCHAR* buffer, ISC_USHORT size, ISC_USHORT* got)
+{
+    auto* self = static_cast<HeldBlob*>(handle);
+    const std::size_t n = std::min<std::size_t>(size, self->bytes_.size() - self->at_);
+    std::memcpy(buffer, self->bytes_.data() + self->at_, n);
+    self->at_ += n;
+    *got = static_cast<ISC_USHORT>(n);
+    return n > 0 ? 1 : 0;
+}
+
+void detail::refuse_as_counted(Blob* result)
+{
+    const char* noted = tarvo_call_failure(0);
+    const std::string why = noted ? noted : kResultTooLong;
+    refuse_blob_result(result, why.c_str());
+}
+
 void refuse_blob_result(Blob* result, const char* why) noexcept
 {
     note_failure("%s", why);

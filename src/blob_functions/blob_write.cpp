@@ -84,12 +84,13 @@ extern "C" TARVO_EXPORT Blob* blobreplacestring(const Blob* blob, const char* fi
                                                 const int* nocase, Blob* result)
 {
     return tarvo::blob_result(result, [&] {
-        tarvo::BlobWriter out(result);
         // An empty find gives the empty text, whatever the blob holds.
         if (tarvo::any_null(find, repl, all, nocase) || !*find) {
-            out.finish();
+            tarvo::BlobWriter(result).finish();
             return;
         }
-        replace_blob_text(blob, find, repl, *all != 0, *nocase != 0, out);
+        tarvo::write_sized_result(blob, result, [&](const Blob* text, tarvo::BlobWriter& to) {
+            replace_blob_text(text, find, repl, *all != 0, *nocase != 0, to);
+        });
     });
 }

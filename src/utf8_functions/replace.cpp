@@ -263,19 +263,20 @@ TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const cha
                                               const int* nocase, tarvo::Blob* result)
 {
     return tarvo::blob_result(result, [&] {
-        tarvo::BlobWriter out(result);
         if (tarvo::blob_is_null(blob) || tarvo::any_null(find, repl, all, nocase)) {
-            out.finish();
+            tarvo::BlobWriter(result).finish();
             return;
         }
         const auto f = tarvo::utf82uchar(find);
         const auto r = tarvo::utf82uchar(repl);
         // An empty find gives the empty text, whatever the blob holds.
         if (!f || !r || f->empty()) {
-            out.finish();
+            tarvo::BlobWriter(result).finish();
             return;
         }
-        tarvo::replace_blob_utf8(blob, *f, *r, repl, *all != 0, *nocase != 0, out);
+        tarvo::write_sized_result(blob, result, [&](const tarvo::Blob* text, tarvo::BlobWriter& to) {
+            tarvo::replace_blob_utf8(text, *f, *r, repl, *all != 0, *nocase != 0, to);
+        });
     });
 }
 
