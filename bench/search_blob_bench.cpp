@@ -1,5 +1,6 @@
 // Replacement on long texts and reading text blobs, each call including its result block's
 // allocation and release as the server does them.
+#include "memory_blob.h"
 #include "tarvo/blob.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
@@ -25,33 +26,7 @@ std::string prose(std::size_t n)
     return s;
 }
 
-// A blob the server delivers in segments of a fixed size, readable again from the start.
-struct BenchBlob {
-    std::string bytes;
-    unsigned short segment;
-    std::size_t pos = 0;
-    tarvo::Blob record{};
-
-    static short get(void* h, ISC_UCHAR* buf, ISC_USHORT room, ISC_USHORT* len)
-    {
-        auto* b = static_cast<BenchBlob*>(h);
-        const std::size_t n = std::min<std::size_t>({b->bytes.size() - b->pos, room, b->segment});
-        *len = static_cast<ISC_USHORT>(n);
-        if (n == 0) return 0;
-        std::memcpy(buf, b->bytes.data() + b->pos, n);
-        b->pos += n;
-        return 1;
-    }
-    tarvo::Blob* fresh()
-    {
-        pos = 0;
-        record.blob_get_segment = get;
-        record.blob_handle = this;
-        record.blob_total_length = static_cast<ISC_LONG>(bytes.size());
-        record.blob_max_segment = segment;
-        return &record;
-    }
-};
+using tarvo_test::MemoryBlob;
 
 void BM_replacestring_long_text(benchmark::State& state)
 {
@@ -81,19 +56,19 @@ BENCHMARK(BM_intern_replacestring_heap)->Arg(100000)->Arg(1 << 20);
 
 void BM_blob_read(benchmark::State& state)
 {
-    BenchBlob blob{prose(static_cast<std::size_t>(state.range(0))), static_cast<unsigned short>(state.range(1))};
+    MemoryBlob blob(prose(static_cast<std::size_t>(state.range(0))), static_cast<unsigned short>(state.range(1)));
     for (auto _ : state) {
         char* r = intern_blobaspchar(blob.fresh(), 0);
         benchmark::DoNotOptimize(r);
         std::free(r);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
 }
 BENCHMARK(BM_blob_read)->Args({100000, 80})->Args({100000, 65535})->Args({1 << 20, 65535});
 
 void BM_blobaspchar(benchmark::State& state)
 {
-    BenchBlob blob{prose(30000), 4096};
+    MemoryBlob blob(prose(30000), 4096);
     for (auto _ : state) {
         char* r = blobaspchar(blob.fresh());
         benchmark::DoNotOptimize(r);
@@ -104,7 +79,7 @@ BENCHMARK(BM_blobaspchar);
 
 void BM_b_strpos_end_of_long_blob(benchmark::State& state)
 {
-    BenchBlob blob{prose(100000) + "needle", 65535};
+    MemoryBlob blob(prose(100000) + "needle", 65535);
     const bool nocase = state.range(0) != 0;
     for (auto _ : state) {
         int* r = nocase ? b_textpos("NEEDLE", blob.fresh()) : b_strpos("needle", blob.fresh());
@@ -114,40 +89,27 @@ void BM_b_strpos_end_of_long_blob(benchmark::State& state)
 }
 BENCHMARK(BM_b_strpos_end_of_long_blob)->Arg(0)->Arg(1)->ArgName("nocase");
 
-// A result blob that takes every segment and keeps nothing.
-struct DiscardBlob {
-    std::size_t written = 0;
-    tarvo::Blob record{};
-    static void put(void* h, const ISC_UCHAR*, ISC_USHORT len) { static_cast<DiscardBlob*>(h)->written += len; }
-    tarvo::Blob* fresh()
-    {
-        record.blob_put_segment = put;
-        record.blob_handle = this;
-        return &record;
-    }
-};
-
 extern "C" tarvo::Blob* u_blobreplacestring(tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
 
 // Replacement over a blob of 1 MiB of prose, the result written into a blob.
 void BM_blobreplacestring(benchmark::State& state)
 {
-    BenchBlob blob{prose(1 << 20), 65535};
-    DiscardBlob out;
+    MemoryBlob blob(prose(1 << 20), 65535);
+    MemoryBlob out = MemoryBlob::counting_result();
     const int all = 1, nocase = static_cast<int>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), "fox", "wolf", &all, &nocase, out.fresh()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
 }
 BENCHMARK(BM_blobreplacestring)->Arg(0)->Arg(1)->ArgName("nocase");
 
 void BM_u_blobreplacestring(benchmark::State& state)
 {
-    BenchBlob blob{prose(1 << 20), 65535};
-    DiscardBlob out;
+    MemoryBlob blob(prose(1 << 20), 65535);
+    MemoryBlob out = MemoryBlob::counting_result();
     const int all = 1, nocase = static_cast<int>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), "fox", "wolf", &all, &nocase, out.fresh()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
 }
 BENCHMARK(BM_u_blobreplacestring)->Arg(0)->Arg(1)->ArgName("nocase");
 

@@ -10,6 +10,7 @@
 //
 // The first two input bytes pick the function. TARVO_FUZZ_ONLY=name restricts the run to one.
 #include "all_functions.h"
+#include "memory_blob.h"
 
 #include <ibase.h>
 
@@ -34,6 +35,7 @@ using tarvo_fuzz::Arg;
 using tarvo_fuzz::Entry;
 using tarvo_fuzz::Kind;
 using tarvo_fuzz::Result;
+using tarvo_test::MemoryBlob;
 
 constexpr std::size_t kResultSize = 32768;
 constexpr ISC_DATE kFirstDate = -678575;   // 1 January 0001
@@ -89,48 +91,10 @@ std::string repeated(std::string piece, std::size_t n)
     return s;
 }
 
-// One blob the entry point reads, delivered in segments of a chosen size.
-struct InBlob {
-    std::string bytes;
-    std::size_t segment = 1;
-    std::size_t pos = 0;
-    blobcallback record{};
-
-    static ISC_SHORT get(void* h, ISC_UCHAR* buf, ISC_USHORT room, ISC_USHORT* len)
-    {
-        auto* b = static_cast<InBlob*>(h);
-        const std::size_t n = std::min<std::size_t>({b->bytes.size() - b->pos, room, b->segment});
-        *len = static_cast<ISC_USHORT>(n);
-        if (n == 0) return 0;
-        std::memcpy(buf, b->bytes.data() + b->pos, n);
-        b->pos += n;
-        return 1;
-    }
-};
-
-// The output blob record of a blob result: takes every segment written.
-struct OutBlob {
-    std::size_t written = 0;
-    std::size_t segments = 0;
-    blobcallback record{};
-
-    static void put(void* h, const ISC_UCHAR* buf, ISC_USHORT len)
-    {
-        auto* b = static_cast<OutBlob*>(h);
-        if (len > 0 && !buf) std::abort();
-        // Touch every byte, so a segment that points outside its buffer is reported.
-        volatile unsigned char sum = 0;
-        for (ISC_USHORT i = 0; i < len; ++i) sum = static_cast<unsigned char>(sum + buf[i]);
-        (void)sum;
-        b->written += len;
-        ++b->segments;
-    }
-};
-
 // Owns every argument of one call.
 struct Call {
     std::deque<std::string> texts;
-    std::deque<InBlob> blobs;
+    std::deque<MemoryBlob> blobs;   // a deque: each record points at its blob, which stays put
     std::deque<ISC_TIMESTAMP> stamps;
     std::deque<ISC_DATE> dates;
     std::deque<ISC_TIME> times;
@@ -138,7 +102,8 @@ struct Call {
     std::deque<ISC_SHORT> shorts;
     std::deque<ISC_INT64> bigs;
     std::deque<double> doubles;
-    OutBlob out;
+    // The output record of a blob result: takes every segment written, reading each byte of it.
+    MemoryBlob out = MemoryBlob::counting_result(true);
     void* args[tarvo_fuzz::kMaxArgs] = {};
 };
 
@@ -177,24 +142,18 @@ void* make_text(Call& c, Reader& in, const Arg& a)
 
 void* make_blob(Call& c, Reader& in)
 {
-    InBlob& b = c.blobs.emplace_back();
     const std::uint8_t sel = in.byte();
-    static constexpr std::size_t kSegments[] = {1, 2, 7, 255, 4096, 32767, 65535};
-    b.segment = kSegments[in.byte() % std::size(kSegments)];
+    static constexpr unsigned short kSegments[] = {1, 2, 7, 255, 4096, 32767, 65535};
+    const unsigned short segment = kSegments[in.byte() % std::size(kSegments)];
+    std::string bytes;
     switch (sel % 8) {
-    case 0: break;   // NULL: a record with no handle
-    case 1: b.bytes = repeated(in.piece(), 40000); break;
-    case 2: b.bytes = repeated(in.piece(), 70000); break;   // more than one segment can carry
-    case 3: b.bytes = repeated(in.piece(), in.raw<std::uint16_t>()); break;
-    default: b.bytes = in.piece(); break;
+    case 0: return c.blobs.emplace_back(MemoryBlob::null_blob()).get();   // NULL: a record with no handle
+    case 1: bytes = repeated(in.piece(), 40000); break;
+    case 2: bytes = repeated(in.piece(), 70000); break;   // more than one segment can carry
+    case 3: bytes = repeated(in.piece(), in.raw<std::uint16_t>()); break;
+    default: bytes = in.piece(); break;
     }
-    b.record.blob_get_segment = InBlob::get;
-    b.record.blob_handle = sel % 8 == 0 ? nullptr : &b;
-    b.record.blob_total_length = static_cast<ISC_LONG>(b.bytes.size());
-    b.record.blob_max_segment = static_cast<ISC_LONG>(std::min(b.segment, b.bytes.size()));
-    b.record.blob_number_segments =
-        static_cast<ISC_LONG>(b.segment ? (b.bytes.size() + b.segment - 1) / b.segment : 0);
-    return &b.record;
+    return c.blobs.emplace_back(std::move(bytes), segment).get();
 }
 
 ISC_DATE pick_date(Reader& in)
@@ -369,9 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Call c;
     for (unsigned k = 0; k < e.arg_count; ++k) {
         if (k + 1 == e.blob_param) {
-            c.out.record.blob_put_segment = OutBlob::put;
-            c.out.record.blob_handle = &c.out;
-            c.args[k] = &c.out.record;
+            c.args[k] = c.out.get();
         } else {
             c.args[k] = make_arg(c, in, e.args[k]);
         }
@@ -382,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // function. Texts are cut so that such a result stays within 64 MB.
     if (e.result == Result::Blob) {
         std::size_t blob_bytes = 0;
-        for (const InBlob& b : c.blobs) blob_bytes += b.bytes.size();
+        for (const MemoryBlob& b : c.blobs) blob_bytes += b.length();
         constexpr std::size_t kMaxProduct = std::size_t{64} << 20;
         if (blob_bytes > 0)
             for (std::string& t : c.texts)

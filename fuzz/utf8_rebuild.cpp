@@ -2,6 +2,7 @@
 // line wrapping, symbol translation, the blob replacement) under any arguments: every result is
 // NULL or well-formed UTF-8 within a result block.
 #include "fuzz_input.h"
+#include "memory_blob.h"
 #include "tarvo/blob.h"
 #include "tarvo/entry_points.h"
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 namespace {
+
+using tarvo_test::MemoryBlob;
 
 void check(char* result)
 {
@@ -25,25 +28,6 @@ void check(char* result)
     if (n > 32767) std::abort();
     std::free(result);
 }
-
-struct Source {
-    std::string bytes;
-    std::size_t pos = 0;
-};
-
-short get(void* h, ISC_UCHAR* buf, ISC_USHORT size, ISC_USHORT* len)
-{
-    auto* s = static_cast<Source*>(h);
-    const std::size_t n = std::min<std::size_t>({s->bytes.size() - s->pos, size, 7});
-    *len = static_cast<ISC_USHORT>(n);
-    if (n == 0) return 0;
-    std::memcpy(buf, s->bytes.data() + s->pos, n);
-    s->pos += n;
-    return 1;
-}
-
-std::string written;
-void put(void*, const ISC_UCHAR* buf, ISC_USHORT len) { written.append(reinterpret_cast<const char*>(buf), len); }
 
 }  // namespace
 
@@ -65,15 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(u_convertsymbols(s.c_str(), t.c_str(), r.c_str()));
     check(u_replacestring(s.c_str(), t.c_str(), r.c_str(), &a, &b));
 
-    Source src{s};
-    blobcallback blob{}, out{};
-    blob.blob_get_segment = get;
-    blob.blob_handle = &src;
-    blob.blob_total_length = static_cast<ISC_LONG>(s.size());
-    out.blob_put_segment = put;
-    out.blob_handle = &written;
-    written.clear();
-    if (u_blobreplacestring(&blob, t.c_str(), r.c_str(), &a, &b, &out) != &out) std::abort();
+    MemoryBlob blob(s, 7);
+    MemoryBlob out = MemoryBlob::result();
+    if (u_blobreplacestring(blob.get(), t.c_str(), r.c_str(), &a, &b, out.get()) != out.get()) std::abort();
+    const std::string& written = out.written();
     int32_t i = 0;
     while (static_cast<std::size_t>(i) < written.size()) {
         UChar32 c;

@@ -48,7 +48,7 @@ int intern_wd11(const ISC_TIMESTAMP* ts, int offset) noexcept;
 int intern_kalenderwoche(const ISC_TIMESTAMP* ts) noexcept;
 
 // The timestamp moved by n seconds, its fraction of a second dropped.
-ISC_TIMESTAMP add_seconds(const ISC_TIMESTAMP& ts, int n) noexcept;
+ISC_TIMESTAMP seconds_later(const ISC_TIMESTAMP& ts, int n) noexcept;
 // The same in a result block (nullptr when no block can be had).
 ISC_TIMESTAMP* addseconds(const ISC_TIMESTAMP* ts, int n) noexcept;
 

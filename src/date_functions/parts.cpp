@@ -209,4 +209,11 @@ TARVO_EXPORT ISC_TIMESTAMP* maxdate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP*
     return tarvo::timestamp_result(tarvo::earlier(*b, *a) ? *a : *b);
 }
 
+// The day count of intern_dtime as an SQL result.
+TARVO_EXPORT int* dtime(const ISC_TIMESTAMP* ts)
+{
+    if (!ts) return nullptr;
+    return tarvo::int_result(tarvo::intern_dtime(ts));
+}
+
 }  // extern "C"

@@ -1,3 +1,4 @@
+// The rounding functions of SQL: commercial, to even, soft, to a step, and the integer parts.
 #include "tarvo/entry_points.h"
 #include "tarvo/rounding.h"
 
@@ -5,32 +6,6 @@
 #include <cmath>
 
 namespace {
-
-// 25 * 2^-50, one hundred times the double epsilon. Kept as a float constant, which holds it exactly.
-constexpr float kTolerance = 2.220446049250313080847263336181640625e-14f;
-static_assert(static_cast<double>(kTolerance) == 25.0 / 1125899906842624.0);
-
-// 10^n built step by step, the running factor rounded to double after each step. Once the factor
-// has become infinite or zero further steps cannot change it, so the loop ends there: the result is
-// the same and a place count of two thousand million costs no more than one of three hundred.
-double power_of_ten_by_steps(int n) noexcept
-{
-    double p = 1.0;
-    for (int i = 0; i < n && !std::isinf(p); ++i) p = p * 10.0;
-    for (int i = 0; i > n && p != 0.0; --i) p = p / 10.0;
-    return p;
-}
-
-// Round half away from zero with the tolerance, on the factor given (10^n or 20). The sum and
-// product are carried in extended precision and rounded to double once, as the rule states.
-double round_with_factor(double x, double factor) noexcept
-{
-    const bool negative = x < 0;
-    const long double a = std::fabs(x);
-    const double v = static_cast<double>((a + static_cast<long double>(kTolerance)) * factor + 0.5L);
-    const double r = std::trunc(v) / factor;
-    return negative ? -r : r;
-}
 
 // The 32-bit value of an integral double, or INT_MIN when it lies outside the range (or is NaN).
 int to_int_or_min(long double v) noexcept
@@ -47,7 +22,7 @@ double round_to_even(double x, int n) noexcept
     const long double i = std::floor(f);
     const long double r = f - i;
     long double m;
-    if (r - 0.5L >= static_cast<long double>(kTolerance)) {
+    if (r - 0.5L >= static_cast<long double>(tarvo::kRoundingTolerance)) {
         m = std::floor(f + 0.5L);
     } else if (std::fmod(i, 2.0L) != 0) {
         m = std::floor(f + 0.5L);   // odd: a half (or the tie band above it) goes up to even
@@ -82,11 +57,6 @@ double fraction(double x) noexcept
 
 }  // namespace
 
-extern "C" TARVO_EXPORT double intern_zahlrunden(double x, int n)
-{
-    return round_with_factor(x, power_of_ten_by_steps(n));
-}
-
 extern "C" {
 
 TARVO_EXPORT double* zahlrunden(const double* x, const int* n)
@@ -104,7 +74,7 @@ TARVO_EXPORT double* roundtoeven(const double* x, const int* n)
 TARVO_EXPORT double* rappenrundung(const double* x)
 {
     if (!x) return nullptr;
-    return tarvo::double_result(round_with_factor(*x, 20.0));
+    return tarvo::double_result(tarvo::round_with_factor(*x, 20.0));
 }
 
 TARVO_EXPORT double* softround(const double* x, const int* n)

@@ -2,6 +2,7 @@
 // replacement. Positions count bytes; comparisons are exact bytes.
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
+#include "tarvo/replace.h"
 
 #include <cstdint>
 #include <cstring>
@@ -168,4 +169,15 @@ extern "C" TARVO_EXPORT char* convertsymbols(const char* s, const char* from, co
     tarvo::TextBuilder out;
     for (const char* p = s; *p && !out.full(); ++p) out.append(static_cast<char>(map[static_cast<unsigned char>(*p)]));
     return out.release();
+}
+
+extern "C" TARVO_EXPORT char* replacestring(const char* s, const char* find, const char* repl, const int* all,
+                                            const int* nocase)
+{
+    return intern_replacestring(s, find, repl, all, nocase, 1);
+}
+
+extern "C" TARVO_EXPORT char* excelstring(const char* s)
+{
+    return intern_excelstring(s, 1);
 }

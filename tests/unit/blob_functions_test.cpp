@@ -57,25 +57,25 @@ TEST(BlobFunctions, ReadsTheBlobTextWhateverTheSegmentSize)
     for (const auto& c : cases)
         for (const unsigned short seg : kSegmentSizes) {
             SCOPED_TRACE("segment " + std::to_string(seg) + ": " + c.bytes);
-            FakeBlob b(c.bytes, seg);
-            EXPECT_EQ(heap_text(intern_blobaspchar(FakeBlob(b).get(), 0)), c.text);
-            EXPECT_EQ(take_text(intern_blobaspchar(FakeBlob(b).get(), 1)), c.text);
-            EXPECT_EQ(take_text(blobaspchar(FakeBlob(b).get())), c.text);
+            MemoryBlob b(c.bytes, seg);
+            EXPECT_EQ(heap_text(intern_blobaspchar(MemoryBlob(b).get(), 0)), c.text);
+            EXPECT_EQ(take_text(intern_blobaspchar(MemoryBlob(b).get(), 1)), c.text);
+            EXPECT_EQ(take_text(blobaspchar(MemoryBlob(b).get())), c.text);
         }
-    EXPECT_EQ(heap_text(intern_blobaspchar(FakeBlob::null_blob().get(), 0)), "");
-    EXPECT_EQ(take_text(intern_blobaspchar(FakeBlob::null_blob().get(), 1)), "");
+    EXPECT_EQ(heap_text(intern_blobaspchar(MemoryBlob::null_blob().get(), 0)), "");
+    EXPECT_EQ(take_text(intern_blobaspchar(MemoryBlob::null_blob().get(), 1)), "");
     EXPECT_EQ(heap_text(intern_blobaspchar(nullptr, 0)), "");
-    EXPECT_EQ(take_text(blobaspchar(FakeBlob::null_blob().get())), std::nullopt);
+    EXPECT_EQ(take_text(blobaspchar(MemoryBlob::null_blob().get())), std::nullopt);
 }
 
 TEST(BlobFunctions, ReadingEndsWhenTheServerDeliversNoMore)
 {
     // The record claims more bytes than the reader delivers: what arrived counts.
-    FakeBlob b("abc", 2);
+    MemoryBlob b("abc", 2);
     b.get()->blob_total_length = 1000;
     EXPECT_EQ(heap_text(intern_blobaspchar(b.get(), 0)), "abc");
     // The record claims fewer: reading stops at the claimed length.
-    FakeBlob c("abcdef", 2);
+    MemoryBlob c("abcdef", 2);
     c.get()->blob_total_length = 3;
     EXPECT_EQ(heap_text(intern_blobaspchar(c.get(), 0)), "abc");
 }
@@ -86,33 +86,33 @@ TEST(BlobFunctions, LongBlobIsReadWholeAndCutOnlyInAResultBlock)
     const std::string text = long_text(99990) + "Tail-Mark!";
     for (const unsigned short seg : {7, 65535}) {
         SCOPED_TRACE(seg);
-        FakeBlob b(text, seg);
-        EXPECT_EQ(heap_text(intern_blobaspchar(FakeBlob(b).get(), 0)), text);
-        EXPECT_EQ(take_text(blobaspchar(FakeBlob(b).get())), text.substr(0, kMax));
+        MemoryBlob b(text, seg);
+        EXPECT_EQ(heap_text(intern_blobaspchar(MemoryBlob(b).get(), 0)), text);
+        EXPECT_EQ(take_text(blobaspchar(MemoryBlob(b).get())), text.substr(0, kMax));
         // Searches and counts see the end of the blob, far beyond one result block.
-        EXPECT_EQ(take(b_strpos("Tail-Mark!", FakeBlob(b).get())), 99991);
-        EXPECT_EQ(take(blobsubstr(FakeBlob(b).get(), "Tail-Mark!")), 99990);
-        EXPECT_EQ(take(b_textpos("tAIL-mARK!", FakeBlob(b).get())), 99991);
-        EXPECT_EQ(take(blobwordcount(FakeBlob(b).get())), 1);
+        EXPECT_EQ(take(b_strpos("Tail-Mark!", MemoryBlob(b).get())), 99991);
+        EXPECT_EQ(take(blobsubstr(MemoryBlob(b).get(), "Tail-Mark!")), 99990);
+        EXPECT_EQ(take(b_textpos("tAIL-mARK!", MemoryBlob(b).get())), 99991);
+        EXPECT_EQ(take(blobwordcount(MemoryBlob(b).get())), 1);
         std::string other = text;
         other.back() = '?';
-        EXPECT_EQ(take(blobcompare(FakeBlob(b).get(), FakeBlob(other, seg).get())), 0);
-        EXPECT_EQ(take(blobcompare(FakeBlob(b).get(), FakeBlob(text + "   ", seg).get())), 1);
+        EXPECT_EQ(take(blobcompare(MemoryBlob(b).get(), MemoryBlob(other, seg).get())), 0);
+        EXPECT_EQ(take(blobcompare(MemoryBlob(b).get(), MemoryBlob(text + "   ", seg).get())), 1);
         // Substrings count in the whole blob and only the result is cut.
         const int ten = 10, huge = 40000, start = 50000;
-        EXPECT_EQ(take_text(blobright(FakeBlob(b).get(), &ten)), "Tail-Mark!");
-        EXPECT_EQ(take_text(blobmid(FakeBlob(b).get(), &start, &ten)), text.substr(50000, 10));
-        EXPECT_EQ(take_text(blobleft(FakeBlob(b).get(), &huge)), text.substr(0, kMax));
+        EXPECT_EQ(take_text(blobright(MemoryBlob(b).get(), &ten)), "Tail-Mark!");
+        EXPECT_EQ(take_text(blobmid(MemoryBlob(b).get(), &start, &ten)), text.substr(50000, 10));
+        EXPECT_EQ(take_text(blobleft(MemoryBlob(b).get(), &huge)), text.substr(0, kMax));
     }
 }
 
 TEST(BlobFunctions, FiguresComeFromTheRecord)
 {
-    FakeBlob b("abcdefg", 3);
+    MemoryBlob b("abcdefg", 3);
     EXPECT_EQ(take(blobsize(b.get())), 7);
     EXPECT_EQ(take(blobsegmentcount(b.get())), 3);
     EXPECT_EQ(take(blobmaxsegmentlength(b.get())), 3);
-    FakeBlob n = FakeBlob::null_blob();
+    MemoryBlob n = MemoryBlob::null_blob();
     EXPECT_EQ(take(blobsize(n.get())), std::nullopt);
     EXPECT_EQ(take(blobsegmentcount(n.get())), std::nullopt);
     EXPECT_EQ(take(blobmaxsegmentlength(n.get())), std::nullopt);
@@ -133,9 +133,9 @@ TEST(BlobFunctions, SearchesTheBlobText)
     for (const auto& c : cases)
         for (const unsigned short seg : {1, 80}) {
             SCOPED_TRACE(std::string(c.pattern) + " in " + c.blob);
-            EXPECT_EQ(take(b_strpos(c.pattern, FakeBlob(c.blob, seg).get())), c.strpos);
-            EXPECT_EQ(take(b_textpos(c.pattern, FakeBlob(c.blob, seg).get())), c.textpos);
-            EXPECT_EQ(take(blobsubstr(FakeBlob(c.blob, seg).get(), c.pattern)), c.substr);
+            EXPECT_EQ(take(b_strpos(c.pattern, MemoryBlob(c.blob, seg).get())), c.strpos);
+            EXPECT_EQ(take(b_textpos(c.pattern, MemoryBlob(c.blob, seg).get())), c.textpos);
+            EXPECT_EQ(take(blobsubstr(MemoryBlob(c.blob, seg).get(), c.pattern)), c.substr);
         }
 }
 
@@ -151,10 +151,10 @@ TEST(BlobFunctions, ComparesTheSecondTextAgainstTheFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);
-        const auto cmp = take(b_strcmp(FakeBlob(c.a, 1).get(), FakeBlob(c.b, 2).get()));
+        const auto cmp = take(b_strcmp(MemoryBlob(c.a, 1).get(), MemoryBlob(c.b, 2).get()));
         ASSERT_TRUE(cmp);
         EXPECT_EQ((*cmp > 0) - (*cmp < 0), c.sign);
-        EXPECT_EQ(take(blobcompare(FakeBlob(c.a, 1).get(), FakeBlob(c.b, 2).get())), c.equal);
+        EXPECT_EQ(take(blobcompare(MemoryBlob(c.a, 1).get(), MemoryBlob(c.b, 2).get())), c.equal);
     }
 }
 
@@ -175,14 +175,14 @@ TEST(BlobFunctions, WordsAndLines)
     for (const auto& c : cases)
         for (const unsigned short seg : {1, 80}) {
             SCOPED_TRACE(c.bytes);
-            EXPECT_EQ(take(blobwordcount(FakeBlob(c.bytes, seg).get())), c.words);
-            EXPECT_EQ(take(bloblinecount(FakeBlob(c.bytes, seg).get())), c.lines);
+            EXPECT_EQ(take(blobwordcount(MemoryBlob(c.bytes, seg).get())), c.words);
+            EXPECT_EQ(take(bloblinecount(MemoryBlob(c.bytes, seg).get())), c.lines);
             for (int n = 0; n < static_cast<int>(c.line.size()); ++n)
-                EXPECT_EQ(take_text(blobline(FakeBlob(c.bytes, seg).get(), &n)), c.line[n]) << "line " << n;
+                EXPECT_EQ(take_text(blobline(MemoryBlob(c.bytes, seg).get(), &n)), c.line[n]) << "line " << n;
         }
     const int negative = INT_MIN, huge = INT_MAX;
-    EXPECT_EQ(take_text(blobline(FakeBlob("a\nb").get(), &negative)), "a");
-    EXPECT_EQ(take_text(blobline(FakeBlob("a\nb").get(), &huge)), "");
+    EXPECT_EQ(take_text(blobline(MemoryBlob("a\nb").get(), &negative)), "a");
+    EXPECT_EQ(take_text(blobline(MemoryBlob("a\nb").get(), &huge)), "");
 }
 
 TEST(BlobFunctions, SubstringsCountInTheStoredBlob)
@@ -214,7 +214,7 @@ TEST(BlobFunctions, SubstringsCountInTheStoredBlob)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.blob + " " + std::to_string(c.fn) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
-        FakeBlob blob(c.blob, 2);
+        MemoryBlob blob(c.blob, 2);
         char* got = nullptr;
         switch (c.fn) {
         case Mid: got = blobmid(blob.get(), &c.a, &c.b); break;
@@ -228,9 +228,9 @@ TEST(BlobFunctions, SubstringsCountInTheStoredBlob)
 
 TEST(BlobFunctions, ExcelblobQuotesTheText)
 {
-    EXPECT_EQ(take_text(excelblob(FakeBlob("say \"hi\"\r\nok  \r\n", 3).get())), "\"say \"\"hi\"\"\nok\"");
-    EXPECT_EQ(take_text(excelblob(FakeBlob("").get())), "\"\"");
-    const auto long_field = take_text(excelblob(FakeBlob(std::string(100000, '"')).get()));
+    EXPECT_EQ(take_text(excelblob(MemoryBlob("say \"hi\"\r\nok  \r\n", 3).get())), "\"say \"\"hi\"\"\nok\"");
+    EXPECT_EQ(take_text(excelblob(MemoryBlob("").get())), "\"\"");
+    const auto long_field = take_text(excelblob(MemoryBlob(std::string(100000, '"')).get()));
     ASSERT_TRUE(long_field);
     EXPECT_EQ(long_field->size(), 31999u);
 }
@@ -240,8 +240,8 @@ TEST(BlobFunctions, NullBlobGivesNullInTextAndNumberResults)
     const int n = 1;
     const auto null_int = [](int* p) { const bool is_null = !p; std::free(p); return is_null; };
     const auto null_text = [](char* p) { const bool is_null = !p; std::free(p); return is_null; };
-    FakeBlob nb = FakeBlob::null_blob();
-    FakeBlob ab("a");
+    MemoryBlob nb = MemoryBlob::null_blob();
+    MemoryBlob ab("a");
     EXPECT_TRUE(null_int(b_strpos("a", nb.get())));
     EXPECT_TRUE(null_int(b_strpos(nullptr, ab.get())));
     EXPECT_TRUE(null_int(b_textpos("a", nb.get())));
@@ -267,7 +267,7 @@ TEST(BlobFunctions, StrblobWritesTheTextWithoutTrailingWhiteSpace)
     struct Case { const char* s; std::string written; };
     const Case cases[] = {{"abc  ", "abc"}, {"  a b \n", "  a b"}, {"   ", ""}, {"", ""}, {nullptr, ""}};
     for (const auto& c : cases) {
-        FakeBlob out = FakeBlob::result();
+        MemoryBlob out = MemoryBlob::result();
         EXPECT_EQ(strblob(c.s, out.get()), out.get());
         EXPECT_EQ(out.written(), c.written) << (c.s ? c.s : "NULL");
         EXPECT_EQ(out.written_segments().size(), 1u);   // an empty text still writes one (empty) segment
@@ -285,13 +285,13 @@ TEST(BlobFunctions, BlobcatCopiesBothBlobsAsStored)
         {std::string("x\0y", 3), "z", std::string("x\0y\r\nz", 6)},   // bytes as stored, NULs included
     };
     for (const auto& c : cases) {
-        FakeBlob a = c.a ? FakeBlob(*c.a, 2) : FakeBlob::null_blob();
-        FakeBlob b = c.b ? FakeBlob(*c.b, 2) : FakeBlob::null_blob();
-        FakeBlob out = FakeBlob::result();
+        MemoryBlob a = c.a ? MemoryBlob(*c.a, 2) : MemoryBlob::null_blob();
+        MemoryBlob b = c.b ? MemoryBlob(*c.b, 2) : MemoryBlob::null_blob();
+        MemoryBlob out = MemoryBlob::result();
         EXPECT_EQ(blobcat(a.get(), b.get(), out.get()), out.get());
         EXPECT_EQ(out.written(), c.written);
     }
-    FakeBlob out = FakeBlob::result();
+    MemoryBlob out = MemoryBlob::result();
     blobcat(nullptr, nullptr, out.get());
     EXPECT_EQ(out.written(), "\r\n");
 }
@@ -299,7 +299,7 @@ TEST(BlobFunctions, BlobcatCopiesBothBlobsAsStored)
 TEST(BlobFunctions, BlobcatKeepsTheSegmentsOfALongBlob)
 {
     const std::string text = long_text(100000);
-    FakeBlob a(text, 1000), b("tail", 3), out = FakeBlob::result();
+    MemoryBlob a(text, 1000), b("tail", 3), out = MemoryBlob::result();
     blobcat(a.get(), b.get(), out.get());
     EXPECT_EQ(out.written(), text + "\r\n" + "tail");
     std::vector<std::size_t> expected(100, 1000);
@@ -317,12 +317,12 @@ TEST(BlobFunctions, BlobcatstrAppendsTheTrimmedText)
         {std::nullopt, nullptr, "\r\n"},
     };
     for (const auto& c : cases) {
-        FakeBlob a = c.a ? FakeBlob(*c.a, 1) : FakeBlob::null_blob();
-        FakeBlob out = FakeBlob::result();
+        MemoryBlob a = c.a ? MemoryBlob(*c.a, 1) : MemoryBlob::null_blob();
+        MemoryBlob out = MemoryBlob::result();
         EXPECT_EQ(blobcatstr(a.get(), c.s, out.get()), out.get());
         EXPECT_EQ(out.written(), c.written);
     }
-    FakeBlob out = FakeBlob::result();
+    MemoryBlob out = MemoryBlob::result();
     blobcatstr(nullptr, "x", out.get());
     EXPECT_EQ(out.written(), "\r\nx");
 }
@@ -338,8 +338,8 @@ TEST(BlobFunctions, BlobreplacestringReplacesInTheWholeText)
         {std::nullopt, "a", "b", 1, 0, ""},
     };
     for (const auto& c : cases) {
-        FakeBlob in = c.blob ? FakeBlob(*c.blob, 2) : FakeBlob::null_blob();
-        FakeBlob out = FakeBlob::result();
+        MemoryBlob in = c.blob ? MemoryBlob(*c.blob, 2) : MemoryBlob::null_blob();
+        MemoryBlob out = MemoryBlob::result();
         EXPECT_EQ(blobreplacestring(in.get(), c.find, c.repl, &c.all, &c.nocase, out.get()), out.get());
         EXPECT_EQ(out.written(), c.written) << c.find << " -> " << c.repl;
     }
@@ -349,7 +349,7 @@ TEST(BlobFunctions, BlobreplacestringWritesLongResultsInSeveralSegments)
 {
     const std::string text = long_text(100000);
     const int all = 1, nocase = 0;
-    FakeBlob in(text, 4096), out = FakeBlob::result();
+    MemoryBlob in(text, 4096), out = MemoryBlob::result();
     blobreplacestring(in.get(), "a", "<a>", &all, &nocase, out.get());
     EXPECT_EQ(out.written(), tarvo::replace_string(text, "a", "<a>", true, false));
     ASSERT_GT(out.written().size(), 65535u);
@@ -364,7 +364,7 @@ TEST(BlobFunctions, BlobreplacestringWithANullArgumentWritesAnEmptyBlob)
     const Case cases[] = {
         {nullptr, "x", &one, &one}, {"a", nullptr, &one, &one}, {"a", "x", nullptr, &one}, {"a", "x", &one, nullptr}};
     for (const auto& c : cases) {
-        FakeBlob in("abc"), out = FakeBlob::result();
+        MemoryBlob in("abc"), out = MemoryBlob::result();
         EXPECT_EQ(blobreplacestring(in.get(), c.find, c.repl, c.all, c.nocase, out.get()), out.get());
         EXPECT_EQ(out.written(), "");
         EXPECT_EQ(out.written_segments().size(), 1u);
@@ -416,7 +416,7 @@ TEST(BlobFunctions, AnswersDoNotDependOnWhereReadsEnd)
         const std::string patterns[] = {text.substr(std::min<std::size_t>(65530, text.size() - 10), 10), "x", " x", "x ", "end", "\r\nline2", "y"};
         for (const unsigned short seg : {7, 65535}) {
             SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes, segment " + std::to_string(seg));
-            const auto blob = [&] { return FakeBlob(bytes, seg); };
+            const auto blob = [&] { return MemoryBlob(bytes, seg); };
             for (const std::string& p : patterns) {
                 const std::size_t at = text.find(p);
                 EXPECT_EQ(take(b_strpos(p.c_str(), blob().get())), at == std::string::npos ? 0 : static_cast<int>(at) + 1) << p;
@@ -442,9 +442,9 @@ TEST(BlobFunctions, AnswersDoNotDependOnWhereReadsEnd)
             EXPECT_EQ(take_text(excelblob(blob().get())), tarvo::excel_field(text));
             const auto sign = [](std::optional<int> v) { return v ? (*v > 0) - (*v < 0) : 99; };
             const int expect = (text > other) - (text < other);
-            EXPECT_EQ(sign(take(b_strcmp(FakeBlob(other + "  ", 5).get(), blob().get()))), expect);
-            EXPECT_EQ(take(blobcompare(blob().get(), FakeBlob(text + " \n", 3).get())), 1);
-            EXPECT_EQ(take(blobcompare(blob().get(), FakeBlob(other, 3).get())), 0);
+            EXPECT_EQ(sign(take(b_strcmp(MemoryBlob(other + "  ", 5).get(), blob().get()))), expect);
+            EXPECT_EQ(take(blobcompare(blob().get(), MemoryBlob(text + " \n", 3).get())), 1);
+            EXPECT_EQ(take(blobcompare(blob().get(), MemoryBlob(other, 3).get())), 0);
         }
     }
 }
@@ -460,8 +460,8 @@ TEST(BlobFunctions, StrcmpIsTheValueOfTheLibraryOnTheTexts)
         for (const unsigned short seg : {1, 4, 80}) {
             SCOPED_TRACE("'" + a + "' / '" + b + "'");
             const std::string ta(tarvo::trim_trailing_space(a)), tb(tarvo::trim_trailing_space(b));
-            EXPECT_EQ(take(b_strcmp(FakeBlob(a, seg).get(), FakeBlob(b, 3).get())), std::strcmp(tb.c_str(), ta.c_str()));
-            EXPECT_EQ(take(blobcompare(FakeBlob(a, seg).get(), FakeBlob(b, 3).get())), ta == tb ? 1 : 0);
+            EXPECT_EQ(take(b_strcmp(MemoryBlob(a, seg).get(), MemoryBlob(b, 3).get())), std::strcmp(tb.c_str(), ta.c_str()));
+            EXPECT_EQ(take(blobcompare(MemoryBlob(a, seg).get(), MemoryBlob(b, 3).get())), ta == tb ? 1 : 0);
         }
 }
 
@@ -474,17 +474,17 @@ const std::string kRepl32k(32768, 'b'), kRepl16k(16384, 'b'), kSpaces16k(16000, 
 const int kOne = 1;
 
 // One letter, then nothing but white space.
-FakeBlob letter_then_spaces(std::uint64_t length)
+MemoryBlob letter_then_spaces(std::uint64_t length)
 {
-    return FakeBlob::generated(length, [](std::uint64_t at, char* out, std::size_t n) {
+    return MemoryBlob::generated(length, [](std::uint64_t at, char* out, std::size_t n) {
         std::memset(out, ' ', n);
         if (at == 0 && n > 0) out[0] = 'x';
     });
 }
 
-std::string replaced(FakeBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
+std::string replaced(MemoryBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
 {
-    FakeBlob out = FakeBlob::counting_result();
+    MemoryBlob out = MemoryBlob::counting_result();
     blobreplacestring(in.get(), find.c_str(), repl.c_str(), &all, &nocase, out.get());
     return shown(out);
 }
@@ -496,7 +496,7 @@ TEST(BlobBounds, TheLimitStopsACallThatHoldsAWholeBlob)
 {
     if (kSanitized) GTEST_SKIP() << "address-space limits mean nothing under a sanitizer";
     EXPECT_EQ(within_memory(kWorkingMemory, [] {
-                  auto b = FakeBlob::periodic(kBig, "x");
+                  auto b = MemoryBlob::periodic(kBig, "x");
                   return std::to_string(tarvo::read_blob_text(b.get()).size());
               }),
               "<out of memory>");
@@ -507,25 +507,25 @@ TEST(BlobBounds, TextResultsKeepOnlyWhatTheyReturn)
     const int left = 100000, right = 5, start = 100000000, r_start = 100000001, count = 5, line = 3;
     const int last_line = static_cast<int>(kBig - 3);
     const BoundCase cases[] = {
-        {"blobaspchar of a huge one-letter blob", [] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobaspchar(b.get())); },
+        {"blobaspchar of a huge one-letter blob", [] { auto b = MemoryBlob::periodic(kBig, "x"); return shown(blobaspchar(b.get())); },
          "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
         {"blobaspchar: a letter and a huge run of trailing white space", [] { auto b = letter_then_spaces(kBig); return shown(blobaspchar(b.get())); },
          "'x'"},
-        {"blobaspchar: white space that the text goes on after", [] { auto b = FakeBlob::periodic(kBig, " ", "y"); return shown(blobaspchar(b.get())); },
+        {"blobaspchar: white space that the text goes on after", [] { auto b = MemoryBlob::periodic(kBig, " ", "y"); return shown(blobaspchar(b.get())); },
          "32767 bytes '        '..'        '"},
-        {"blobleft", [&] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobleft(b.get(), &left)); },
+        {"blobleft", [&] { auto b = MemoryBlob::periodic(kBig, "x"); return shown(blobleft(b.get(), &left)); },
          "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
-        {"blobright", [&] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(blobright(b.get(), &right)); }, "'xxEND'"},
-        {"blobmid", [&] { auto b = FakeBlob::periodic(kBig, "0123456789"); return shown(blobmid(b.get(), &start, &count)); }, "'01234'"},
-        {"r_blobmid", [&] { auto b = FakeBlob::periodic(kBig, "0123456789"); return shown(r_blobmid(b.get(), &r_start, &count)); }, "'01234'"},
-        {"blobline of a short line", [&] { auto b = FakeBlob::periodic(kBig, "line\n"); return shown(blobline(b.get(), &line)); }, "'line'"},
-        {"blobline of the last of millions of lines", [&] { auto b = FakeBlob::periodic(kBig, "\n", "last"); return shown(blobline(b.get(), &last_line)); },
+        {"blobright", [&] { auto b = MemoryBlob::periodic(kBig, "x", "END"); return shown(blobright(b.get(), &right)); }, "'xxEND'"},
+        {"blobmid", [&] { auto b = MemoryBlob::periodic(kBig, "0123456789"); return shown(blobmid(b.get(), &start, &count)); }, "'01234'"},
+        {"r_blobmid", [&] { auto b = MemoryBlob::periodic(kBig, "0123456789"); return shown(r_blobmid(b.get(), &r_start, &count)); }, "'01234'"},
+        {"blobline of a short line", [&] { auto b = MemoryBlob::periodic(kBig, "line\n"); return shown(blobline(b.get(), &line)); }, "'line'"},
+        {"blobline of the last of millions of lines", [&] { auto b = MemoryBlob::periodic(kBig, "\n", "last"); return shown(blobline(b.get(), &last_line)); },
          "'last'"},
-        {"blobline of one huge line", [&] { auto b = FakeBlob::periodic(kBig, "x"); return shown(blobline(b.get(), &kOne)); },
+        {"blobline of one huge line", [&] { auto b = MemoryBlob::periodic(kBig, "x"); return shown(blobline(b.get(), &kOne)); },
          "32767 bytes 'xxxxxxxx'..'xxxxxxxx'"},
-        {"excelblob of quotes", [] { auto b = FakeBlob::periodic(kBig, "\""); return shown(excelblob(b.get())); },
+        {"excelblob of quotes", [] { auto b = MemoryBlob::periodic(kBig, "\""); return shown(excelblob(b.get())); },
          "31999 bytes '\"\"\"\"\"\"\"\"'..'\"\"\"\"\"\"\"\"'"},
-        {"excelblob of carriage returns", [] { auto b = FakeBlob::periodic(kBig, "\r", "a"); return shown(excelblob(b.get())); }, "'\"a\"'"},
+        {"excelblob of carriage returns", [] { auto b = MemoryBlob::periodic(kBig, "\r", "a"); return shown(excelblob(b.get())); }, "'\"a\"'"},
     };
     expect_within_memory(cases, std::size(cases), kWorkingMemory + tarvo::kResultSize);
 }
@@ -537,22 +537,22 @@ TEST(BlobBounds, SearchesCountsAndComparisonsStream)
     const std::uint64_t straddling = kBig + 20000;
     const std::string end_at = std::to_string(kBig - 3);
     const BoundCase cases[] = {
-        {"b_strpos", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(b_strpos("END", b.get())); }, std::to_string(kBig - 2)},
-        {"b_textpos", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(b_textpos("end", b.get())); }, std::to_string(kBig - 2)},
-        {"blobsubstr", [] { auto b = FakeBlob::periodic(kBig, "x", "END"); return shown(blobsubstr(b.get(), "END")); }, end_at},
+        {"b_strpos", [] { auto b = MemoryBlob::periodic(kBig, "x", "END"); return shown(b_strpos("END", b.get())); }, std::to_string(kBig - 2)},
+        {"b_textpos", [] { auto b = MemoryBlob::periodic(kBig, "x", "END"); return shown(b_textpos("end", b.get())); }, std::to_string(kBig - 2)},
+        {"blobsubstr", [] { auto b = MemoryBlob::periodic(kBig, "x", "END"); return shown(blobsubstr(b.get(), "END")); }, end_at},
         {"blobsubstr of a long pattern",
-         [&] { auto b = FakeBlob::periodic(straddling, "x", long_pattern); return shown(blobsubstr(b.get(), long_pattern.c_str())); },
+         [&] { auto b = MemoryBlob::periodic(straddling, "x", long_pattern); return shown(blobsubstr(b.get(), long_pattern.c_str())); },
          std::to_string(straddling - long_pattern.size())},
-        {"blobsubstr: a hit reaching into the trailing white space", [] { auto b = FakeBlob::periodic(kBig, "x", "E "); return shown(blobsubstr(b.get(), "E ")); },
+        {"blobsubstr: a hit reaching into the trailing white space", [] { auto b = MemoryBlob::periodic(kBig, "x", "E "); return shown(blobsubstr(b.get(), "E ")); },
          "-1"},
         {"b_strcmp of texts differing in their last byte",
-         [] { auto a = FakeBlob::periodic(kBig, "ab", "c"), b = FakeBlob::periodic(kBig, "ab", "d"); return shown(b_strcmp(a.get(), b.get())); }, "1"},
+         [] { auto a = MemoryBlob::periodic(kBig, "ab", "c"), b = MemoryBlob::periodic(kBig, "ab", "d"); return shown(b_strcmp(a.get(), b.get())); }, "1"},
         {"blobcompare of texts differing in their last byte",
-         [] { auto a = FakeBlob::periodic(kBig, "ab", "c"), b = FakeBlob::periodic(kBig, "ab", "d"); return shown(blobcompare(a.get(), b.get())); }, "0"},
+         [] { auto a = MemoryBlob::periodic(kBig, "ab", "c"), b = MemoryBlob::periodic(kBig, "ab", "d"); return shown(blobcompare(a.get(), b.get())); }, "0"},
         {"blobcompare: equal but for trailing white space",
-         [] { auto a = FakeBlob::periodic(kBig, "ab", " \n "), b = FakeBlob::periodic(kBig - 3, "ab"); return shown(blobcompare(a.get(), b.get())); }, "1"},
-        {"blobwordcount", [] { auto b = FakeBlob::periodic(kBig, "ab "); return shown(blobwordcount(b.get())); }, std::to_string((kBig + 2) / 3)},
-        {"bloblinecount", [] { auto b = FakeBlob::periodic(kBig, "a\n"); return shown(bloblinecount(b.get())); }, std::to_string(kBig / 2)},
+         [] { auto a = MemoryBlob::periodic(kBig, "ab", " \n "), b = MemoryBlob::periodic(kBig - 3, "ab"); return shown(blobcompare(a.get(), b.get())); }, "1"},
+        {"blobwordcount", [] { auto b = MemoryBlob::periodic(kBig, "ab "); return shown(blobwordcount(b.get())); }, std::to_string((kBig + 2) / 3)},
+        {"bloblinecount", [] { auto b = MemoryBlob::periodic(kBig, "a\n"); return shown(bloblinecount(b.get())); }, std::to_string(kBig / 2)},
     };
     expect_within_memory(cases, std::size(cases), kWorkingMemory + tarvo::kResultSize);
 }
@@ -560,36 +560,36 @@ TEST(BlobBounds, SearchesCountsAndComparisonsStream)
 TEST(BlobBounds, ResultBlobsAreWrittenAsTheyAreProduced)
 {
     const BoundCase cases[] = {
-        {"blobcat", [] { auto a = FakeBlob::periodic(kBig, "x"), b = FakeBlob::periodic(kBig, "y"); FakeBlob out = FakeBlob::counting_result();
+        {"blobcat", [] { auto a = MemoryBlob::periodic(kBig, "x"), b = MemoryBlob::periodic(kBig, "y"); MemoryBlob out = MemoryBlob::counting_result();
                          blobcat(a.get(), b.get(), out.get()); return shown(out); },
          std::to_string(2 * kBig + 2) + " bytes ..'yyyy' (segments up to 65535)"},
         {"blobcat of blobs longer together than the largest result",
-         [] { auto a = FakeBlob::periodic(600 << 20, "x"), b = FakeBlob::periodic(600 << 20, "y"); FakeBlob out = FakeBlob::counting_result();
+         [] { auto a = MemoryBlob::periodic(600 << 20, "x"), b = MemoryBlob::periodic(600 << 20, "y"); MemoryBlob out = MemoryBlob::counting_result();
               blobcat(a.get(), b.get(), out.get()); return shown(out); },
          "refused: the result blob would exceed 1073741824 bytes"},
-        {"blobcatstr", [] { auto a = FakeBlob::periodic(kBig, "x"); FakeBlob out = FakeBlob::counting_result();
+        {"blobcatstr", [] { auto a = MemoryBlob::periodic(kBig, "x"); MemoryBlob out = MemoryBlob::counting_result();
                             blobcatstr(a.get(), "tail  ", out.get()); return shown(out); },
          std::to_string(kBig + 6) + " bytes ..'tail' (segments up to 65535)"},
-        {"blobreplacestring growing a huge blob", [] { return replaced(FakeBlob::periodic(kBig, "abcdefghijklmnop"), "p", "PP"); },
+        {"blobreplacestring growing a huge blob", [] { return replaced(MemoryBlob::periodic(kBig, "abcdefghijklmnop"), "p", "PP"); },
          std::to_string(kBig / 16 * 17) + " bytes ..'noPP' (segments up to 65535)"},
-        {"blobreplacestring case-insensitive", [] { return replaced(FakeBlob::periodic(kBig, "abcdefghijklmnoP"), "Op", "_", 1, 1); },
+        {"blobreplacestring case-insensitive", [] { return replaced(MemoryBlob::periodic(kBig, "abcdefghijklmnoP"), "Op", "_", 1, 1); },
          std::to_string(kBig / 16 * 15) + " bytes ..'lmn_' (segments up to 65535)"},
         {"blobreplacestring: a huge run of white space inside the text",
-         [] { return replaced(FakeBlob::periodic(kBig, " ", "x"), "x", "y"); }, std::to_string(kBig) + " bytes ..'   y' (segments up to 65535)"},
-        {"blobreplacestring: a result of exactly the largest size", [] { return replaced(FakeBlob::periodic(65536, "a"), "a", kRepl16k); },
+         [] { return replaced(MemoryBlob::periodic(kBig, " ", "x"), "x", "y"); }, std::to_string(kBig) + " bytes ..'   y' (segments up to 65535)"},
+        {"blobreplacestring: a result of exactly the largest size", [] { return replaced(MemoryBlob::periodic(65536, "a"), "a", kRepl16k); },
          "1073741824 bytes ..'bbbb' (segments up to 65535)"},
-        {"blobreplacestring: a result one byte too long", [] { return replaced(FakeBlob::periodic(65537, "a", "c"), "a", kRepl16k); },
+        {"blobreplacestring: a result one byte too long", [] { return replaced(MemoryBlob::periodic(65537, "a", "c"), "a", kRepl16k); },
          "refused: the result blob would exceed 1073741824 bytes"},
-        {"blobreplacestring: 32 GiB asked for", [] { return replaced(FakeBlob::periodic(1 << 20, "a"), "a", kRepl32k); },
+        {"blobreplacestring: 32 GiB asked for", [] { return replaced(MemoryBlob::periodic(1 << 20, "a"), "a", kRepl32k); },
          "refused: the result blob would exceed 1073741824 bytes"},
-        {"blobreplacestring: 16 GB of white space, then text", [] { return replaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", kSpaces16k); },
+        {"blobreplacestring: 16 GB of white space, then text", [] { return replaced(MemoryBlob::periodic(1 << 20, "a", "x"), "a", kSpaces16k); },
          "refused: the result blob would exceed 1073741824 bytes"},
-        {"blobreplacestring: 16 GB of trailing white space", [] { return replaced(FakeBlob::periodic(1 << 20, "a"), "a", kSpaces16k); },
+        {"blobreplacestring: 16 GB of trailing white space", [] { return replaced(MemoryBlob::periodic(1 << 20, "a"), "a", kSpaces16k); },
          "0 bytes ..'' (segments up to 0)"},
-        {"blobreplacestring: too much mixed white space in the text", [] { return replaced(FakeBlob::periodic(10 << 20, " \t", "x"), "x", "y"); },
+        {"blobreplacestring: too much mixed white space in the text", [] { return replaced(MemoryBlob::periodic(10 << 20, " \t", "x"), "x", "y"); },
          std::string("refused: ") + tarvo::kTextSpaceTooLong},
         {"blobreplacestring: too much mixed white space in the result",
-         [] { return replaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", kMixedSpaces); },
+         [] { return replaced(MemoryBlob::periodic(1 << 20, "a", "x"), "a", kMixedSpaces); },
          std::string("refused: ") + tarvo::kResultSpaceTooLong},
     };
     expect_within_memory(cases, std::size(cases), kWorkingMemory);

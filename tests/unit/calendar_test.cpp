@@ -151,7 +151,7 @@ TEST(Calendar, AddSecondsDropsTheFraction)
 {
     ISC_TIMESTAMP ts = Ts{2010, 6, 1, 12, 0, 0}.isc();
     ts.timestamp_time += 5000;   // 12:00:00.5
-    const ISC_TIMESTAMP moved = tarvo::add_seconds(ts, 0);
+    const ISC_TIMESTAMP moved = tarvo::seconds_later(ts, 0);
     EXPECT_EQ(moved.timestamp_date, ts.timestamp_date);
     EXPECT_EQ(moved.timestamp_time, 12u * 3600 * 10000);
 }

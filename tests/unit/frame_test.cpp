@@ -93,34 +93,34 @@ TEST(BlobIo, ReadsTheWholeBlobInAnySegmentation)
         {big, 7, big},
     };
     for (const auto& c : cases) {
-        FakeBlob blob(c.stored, c.segment);
+        MemoryBlob blob(c.stored, c.segment);
         EXPECT_EQ(tarvo::read_blob_text(blob.get()), c.text) << c.stored.size() << " bytes";
     }
 }
 
 TEST(BlobIo, ReadStopsWhenTheServerDeliversNoMore)
 {
-    FakeBlob blob("abcdef", 4);
+    MemoryBlob blob("abcdef", 4);
     blob.get()->blob_total_length = 100;   // claims more than there is
     EXPECT_EQ(tarvo::read_blob_bytes(blob.get()), "abcdef");
-    FakeBlob shorter("abcdef", 4);
+    MemoryBlob shorter("abcdef", 4);
     shorter.get()->blob_total_length = 3;  // claims less: no more than that is read
     EXPECT_EQ(tarvo::read_blob_bytes(shorter.get()), "abc");
 }
 
 TEST(BlobIo, NullBlobReadsAsEmpty)
 {
-    FakeBlob blob = FakeBlob::null_blob();
+    MemoryBlob blob = MemoryBlob::null_blob();
     EXPECT_TRUE(tarvo::blob_is_null(blob.get()));
     EXPECT_EQ(tarvo::read_blob_text(blob.get()), "");
 }
 
 TEST(BlobIo, WritesLongTextsInSegmentsAndEmptyAsOneEmptySegment)
 {
-    FakeBlob out = FakeBlob::result();
+    MemoryBlob out = MemoryBlob::result();
     tarvo::write_blob_bytes(out.get(), "");
     EXPECT_EQ(out.written_segments(), std::vector<std::size_t>{0});
-    FakeBlob big = FakeBlob::result();
+    MemoryBlob big = MemoryBlob::result();
     const std::string text(150000, 'w');
     tarvo::write_blob_bytes(big.get(), text);
     EXPECT_EQ(big.written(), text);
@@ -138,21 +138,10 @@ TEST(CaseTables, ChangeOnlyLetters)
 
 TEST(BlobIo, AReaderThatKeepsDeliveringNothingCannotHangTheCall)
 {
-    struct Stuck {
-        static short get(void*, ISC_UCHAR*, ISC_USHORT, ISC_USHORT* len)
-        {
-            *len = 0;
-            return 1;   // "more to come", forever
-        }
-    };
-    blobcallback rec{};
-    rec.blob_get_segment = &Stuck::get;
-    rec.blob_handle = &rec;
-    rec.blob_total_length = 10;
-    rec.blob_number_segments = 3;
-    EXPECT_EQ(tarvo::read_blob_bytes(&rec), "");
-    FakeBlob out = FakeBlob::result();
-    tarvo::copy_blob_segments(&rec, out.get());
+    MemoryBlob stuck = MemoryBlob::stalled(10, 3);   // "more to come", forever
+    EXPECT_EQ(tarvo::read_blob_bytes(stuck.get()), "");
+    MemoryBlob out = MemoryBlob::result();
+    tarvo::copy_blob_segments(stuck.get(), out.get());
     EXPECT_EQ(out.written(), "");
 }
 

@@ -4,6 +4,7 @@
 // an entry point loses.
 #pragma once
 
+#include "memory_blob.h"
 #include "tarvo/blob.h"
 #include "tarvo/calendar.h"
 #include "tarvo/frame.h"
@@ -81,129 +82,6 @@ inline std::optional<Ts> take_ts(ISC_TIMESTAMP* block)
     std::free(block);
     return t;
 }
-
-// A text blob as the server hands it over, delivered in segments of a chosen size, and a result
-// blob that collects what a function writes. A generated blob makes its bytes on demand, so a blob
-// of gigabytes costs no memory; a counting result keeps only how much was written and its ends.
-class FakeBlob {
-public:
-    // Writes the n bytes at offset `at` of a generated blob into out.
-    using Fill = std::function<void(std::uint64_t at, char* out, std::size_t n)>;
-
-    explicit FakeBlob(std::string bytes, unsigned short segment = 80) : bytes_(std::move(bytes)), segment_(segment)
-    {
-        init(bytes_.size());
-    }
-    static FakeBlob null_blob()
-    {
-        FakeBlob b("");
-        b.record_.blob_handle = nullptr;
-        return b;
-    }
-    static FakeBlob result() { return FakeBlob(""); }
-    // A blob of `length` bytes made by fill.
-    static FakeBlob generated(std::uint64_t length, Fill fill, unsigned short segment = 65535)
-    {
-        FakeBlob b("", segment);
-        b.fill_ = std::move(fill);
-        b.init(length);
-        return b;
-    }
-    // `unit` repeated, then `tail`, `length` bytes in all.
-    static FakeBlob periodic(std::uint64_t length, std::string unit, std::string tail = {}, unsigned short segment = 65535)
-    {
-        // The pattern laid out once, long enough that every segment is one copy from it.
-        std::string laid;
-        while (laid.size() < std::size_t{segment} + unit.size()) laid += unit;
-        return generated(
-            length,
-            [=](std::uint64_t at, char* out, std::size_t n) {
-                const std::uint64_t tail_at = length - tail.size();
-                const std::size_t body = static_cast<std::size_t>(std::min<std::uint64_t>(n, at < tail_at ? tail_at - at : 0));
-                std::memcpy(out, laid.data() + at % unit.size(), body);
-                for (std::size_t i = body; i < n; ++i) out[i] = tail[at + i - tail_at];
-            },
-            segment);
-    }
-    // A result blob that keeps only the size, the first and the last bytes of what is written.
-    static FakeBlob counting_result()
-    {
-        FakeBlob b("");
-        b.counting_ = true;
-        return b;
-    }
-    FakeBlob(const FakeBlob& other) : bytes_(other.bytes_), segment_(other.segment_), fill_(other.fill_)
-    {
-        init(other.length_);
-        counting_ = other.counting_;
-        if (!other.record_.blob_handle) record_.blob_handle = nullptr;
-    }
-
-    tarvo::Blob* get() { return &record_; }
-    const std::string& written() const { return written_; }
-    const std::vector<std::size_t>& written_segments() const { return segments_; }
-    std::uint64_t written_size() const { return written_size_; }
-    std::size_t longest_segment() const { return longest_; }
-    const std::string& written_head() const { return counting_ ? head_ : written_; }   // first 64 bytes
-    std::string written_tail() const   // last 64 bytes
-    {
-        return counting_ ? tail_ : written_.substr(written_.size() - std::min<std::size_t>(64, written_.size()));
-    }
-    // The record's handle, which a function clears when it refuses its result (SQL NULL).
-    bool refused() const { return record_.blob_handle == nullptr; }
-
-private:
-    void init(std::uint64_t length)
-    {
-        length_ = length;
-        record_ = tarvo::Blob{};
-        record_.blob_get_segment = &FakeBlob::get;
-        record_.blob_put_segment = &FakeBlob::put;
-        record_.blob_lseek = nullptr;
-        record_.blob_handle = this;
-        record_.blob_total_length = static_cast<ISC_LONG>(std::min<std::uint64_t>(length, INT32_MAX));
-        record_.blob_max_segment = segment_;
-        record_.blob_number_segments = static_cast<ISC_LONG>((length + segment_ - 1) / segment_);
-    }
-    static short get(void* h, ISC_UCHAR* buf, ISC_USHORT size, ISC_USHORT* len)
-    {
-        auto* self = static_cast<FakeBlob*>(h);
-        const std::uint64_t left = self->length_ - self->pos_;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>({left, size, self->segment_}));
-        *len = static_cast<ISC_USHORT>(n);
-        if (n == 0) return 0;
-        if (self->fill_) self->fill_(self->pos_, reinterpret_cast<char*>(buf), n);
-        else std::memcpy(buf, self->bytes_.data() + self->pos_, n);
-        self->pos_ += n;
-        return 1;
-    }
-    static void put(void* h, const ISC_UCHAR* buf, ISC_USHORT len)
-    {
-        auto* self = static_cast<FakeBlob*>(h);
-        const std::string_view piece(reinterpret_cast<const char*>(buf), len);
-        self->written_size_ += len;
-        self->longest_ = std::max<std::size_t>(self->longest_, len);
-        if (!self->counting_) {
-            self->written_.append(piece);
-            self->segments_.push_back(len);
-            return;
-        }
-        if (self->head_.size() < 64) self->head_.append(piece.substr(0, 64 - self->head_.size()));
-        self->tail_.append(piece.substr(piece.size() - std::min<std::size_t>(64, piece.size())));
-        if (self->tail_.size() > 64) self->tail_.erase(0, self->tail_.size() - 64);
-    }
-
-    std::string bytes_;
-    unsigned short segment_;
-    Fill fill_;
-    std::uint64_t length_ = 0, pos_ = 0;
-    bool counting_ = false;
-    std::string written_, head_, tail_;
-    std::vector<std::size_t> segments_;
-    std::uint64_t written_size_ = 0;
-    std::size_t longest_ = 0;
-    tarvo::Blob record_{};
-};
 
 // Runs body in a child process with the given environment variables set (an empty value sets the
 // variable to "", nullopt removes it) and returns what body returned. For behaviour that the
@@ -298,7 +176,7 @@ inline std::string shown(int* block)
     return v ? std::to_string(*v) : "NULL";
 }
 // A result blob: refused (with the reason noted for the UDR form) or its size and last bytes.
-inline std::string shown(const FakeBlob& out)
+inline std::string shown(const MemoryBlob& out)
 {
     if (out.refused()) {
         const char* why = tarvo_call_failure(0);

@@ -1,6 +1,7 @@
 // The UDR adapter against hand-made messages laid out as the server lays them out (aligned values,
 // a 2-byte null flag each), with probe entry points that record what they receive. Under
 // AddressSanitizer these also show that every result block is released exactly once.
+#include "memory_blob.h"
 #include "tarvo/udr.h"
 #include "udr_message.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using tarvo_test::MemoryBlob;
 
 using tarvo::udr::Arg;
 using tarvo::udr::Failure;
@@ -360,27 +364,18 @@ TEST(UdrAdapter, MismatchedDeclarationsAreRefused)
 class MemoryBlobs : public tarvo::udr::BlobHost {
 public:
     std::map<unsigned, std::string> stored;   // blob id (quad low word) -> bytes
-    std::string written;
     int opened = 0, finished = 0;
     bool created = false, kept = false;
 
     void open_input(const ISC_QUAD& id, tarvo::Blob& rec) override
     {
         ++opened;
-        Reader& r = readers_.emplace_back(Reader{stored.at(id.gds_quad_low), 0});
-        rec = tarvo::Blob{};
-        rec.blob_get_segment = &get;
-        rec.blob_handle = &r;
-        rec.blob_total_length = static_cast<ISC_LONG>(r.bytes.size());
-        rec.blob_max_segment = static_cast<ISC_LONG>(r.bytes.size());
-        rec.blob_number_segments = 1;
+        rec = *readers_.emplace_back(stored.at(id.gds_quad_low), 65535).get();
     }
     void open_output(tarvo::Blob& rec) override
     {
         created = true;
-        rec = tarvo::Blob{};
-        rec.blob_handle = this;
-        rec.blob_put_segment = &put;
+        rec = *output_.get();
     }
     void finish(bool keep, ISC_QUAD* id) override
     {
@@ -388,27 +383,11 @@ public:
         kept = keep;
         if (id && keep) *id = ISC_QUAD{0, 4242};
     }
-    MemoryBlobs() { readers_.reserve(8); }
+    const std::string& written() const { return output_.written(); }
 
 private:
-    struct Reader {
-        std::string bytes;
-        std::size_t pos;
-    };
-    std::vector<Reader> readers_;
-    static short get(void* h, ISC_UCHAR* buf, ISC_USHORT size, ISC_USHORT* len)
-    {
-        auto* r = static_cast<Reader*>(h);
-        const std::size_t n = std::min<std::size_t>(size, r->bytes.size() - r->pos);
-        std::memcpy(buf, r->bytes.data() + r->pos, n);
-        r->pos += n;
-        *len = static_cast<ISC_USHORT>(n);
-        return n ? 1 : 0;
-    }
-    static void put(void* h, const ISC_UCHAR* buf, ISC_USHORT len)
-    {
-        static_cast<MemoryBlobs*>(h)->written.append(reinterpret_cast<const char*>(buf), len);
-    }
+    std::deque<MemoryBlob> readers_;   // a deque: the records point at their blobs, which stay put
+    MemoryBlob output_ = MemoryBlob::result();
 };
 
 // blob a, text s, output record: writes a's text, '|', s; returns nullptr when asked to.
@@ -456,7 +435,7 @@ TEST(UdrAdapter, BlobResultGoesIntoTheLastArgumentAndIsNeverNull)
         Msg in = blob_text_input(c.null_blob, c.text);
         Msg out = output(SQL_BLOB, 8);
         Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs);
-        EXPECT_EQ(blobs.written, c.written);
+        EXPECT_EQ(blobs.written(), c.written);
         EXPECT_EQ(blobs.opened, c.null_blob ? 0 : 1);
         EXPECT_EQ(blobs.finished, 1);
         EXPECT_TRUE(blobs.kept);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using tarvo_test::FakeBlob;
+using tarvo_test::MemoryBlob;
 using tarvo_test::take;
 using tarvo_test::take_text;
 using Text = std::optional<std::string>;
@@ -24,7 +24,7 @@ const char* const kIllFormed[] = {"\xC3", "a\x80z", "\xED\xA0\x80", "ok\xFF"};
 std::optional<int> unit_position(const char* s, const char* p) { return take(u_substr(s, p)); }
 std::optional<int> blobsubstr(const std::string& blob, const char* p, unsigned short segment = 80)
 {
-    FakeBlob b(blob, segment);
+    MemoryBlob b(blob, segment);
     return take(u_blobsubstr(b.get(), p));
 }
 Text findword(const char* s, int pos) { return take_text(u_findword(s, &pos)); }
@@ -33,9 +33,9 @@ Text replace(const char* s, const char* f, const char* r, int all, int nocase)
 {
     return take_text(u_replacestring(s, f, r, &all, &nocase));
 }
-std::string blobreplace(FakeBlob in, const char* f, const char* r, int all, int nocase)
+std::string blobreplace(MemoryBlob in, const char* f, const char* r, int all, int nocase)
 {
-    FakeBlob out = FakeBlob::result();
+    MemoryBlob out = MemoryBlob::result();
     EXPECT_EQ(u_blobreplacestring(in.get(), f, r, &all, &nocase, out.get()), out.get());
     return out.written();
 }
@@ -58,9 +58,9 @@ TEST(Utf8Search, FindsTheFirstOccurrenceInUnits)
     EXPECT_EQ(blobsubstr("x\xC3\xA4\xC3\xB6 w\xC3\xB6rld", "w\xC3\xB6", 1), 4);   // one byte a segment
     EXPECT_EQ(blobsubstr("abc   ", " "), -1);   // trailing white space is not part of the blob text
     EXPECT_EQ(blobsubstr("", ""), 0);
-    FakeBlob null_blob = FakeBlob::null_blob();
+    MemoryBlob null_blob = MemoryBlob::null_blob();
     EXPECT_EQ(take(u_blobsubstr(null_blob.get(), "a")), std::nullopt);
-    FakeBlob abc("abc");
+    MemoryBlob abc("abc");
     EXPECT_EQ(take(u_blobsubstr(abc.get(), nullptr)), std::nullopt);
     EXPECT_EQ(blobsubstr("ab\xC3", "a"), std::nullopt);   // the blob text is not UTF-8
 }
@@ -244,14 +244,14 @@ TEST(Utf8Replace, LongReplacementsAreCutToTheResult)
 TEST(Utf8Replace, BlobReplaceString)
 {
     const std::string apples = "\xC3\x84pfel \xC3\xA4pfel  \n";
-    EXPECT_EQ(blobreplace(FakeBlob(apples, 3), "\xC3\xA4pfel", "Birnen", 1, 1), "Birnen Birnen");
-    EXPECT_EQ(blobreplace(FakeBlob(apples), "\xC3\xA4pfel", "Birnen", 0, 0), "\xC3\x84pfel Birnen");
-    EXPECT_EQ(blobreplace(FakeBlob("abc"), "c", "  ", 1, 0), "ab");   // trailing white space removed
-    EXPECT_EQ(blobreplace(FakeBlob("abc"), "", "x", 1, 0), "");
+    EXPECT_EQ(blobreplace(MemoryBlob(apples, 3), "\xC3\xA4pfel", "Birnen", 1, 1), "Birnen Birnen");
+    EXPECT_EQ(blobreplace(MemoryBlob(apples), "\xC3\xA4pfel", "Birnen", 0, 0), "\xC3\x84pfel Birnen");
+    EXPECT_EQ(blobreplace(MemoryBlob("abc"), "c", "  ", 1, 0), "ab");   // trailing white space removed
+    EXPECT_EQ(blobreplace(MemoryBlob("abc"), "", "x", 1, 0), "");
 
     // A long blob is replaced as a whole and written in segments a segment length can carry.
     const std::string big(70000, 'a');
-    FakeBlob in(big, 4000), out = FakeBlob::result();
+    MemoryBlob in(big, 4000), out = MemoryBlob::result();
     const int all = 1, nocase = 0;
     u_blobreplacestring(in.get(), "a", "\xC3\xA4", &all, &nocase, out.get());
     EXPECT_EQ(out.written().size(), 140000u);
@@ -264,7 +264,7 @@ TEST(Utf8Replace, BlobReplaceNeedsMemoryForTheResultOnly)
     // than any allocator gives; with no hit at all it is the blob text itself.
     const std::string text(400000, 'a');
     const std::string repl(2000000, 'b');
-    const std::string out = blobreplace(FakeBlob(text, 32000), "x", repl.c_str(), 1, 0);
+    const std::string out = blobreplace(MemoryBlob(text, 32000), "x", repl.c_str(), 1, 0);
     EXPECT_EQ(out.size(), text.size());
     EXPECT_TRUE(out == text);
 }
@@ -272,19 +272,19 @@ TEST(Utf8Replace, BlobReplaceNeedsMemoryForTheResultOnly)
 TEST(Utf8Replace, BlobReplaceWritesAnEmptyBlobForNullOrIllFormedInput)
 {
     const int one = 1;
-    struct Case { FakeBlob blob; const char *find, *repl; const int *all, *nocase; };
+    struct Case { MemoryBlob blob; const char *find, *repl; const int *all, *nocase; };
     const Case cases[] = {
-        {FakeBlob::null_blob(), "a", "b", &one, &one},
-        {FakeBlob("abc"), nullptr, "b", &one, &one},
-        {FakeBlob("abc"), "a", nullptr, &one, &one},
-        {FakeBlob("abc"), "a", "b", nullptr, &one},
-        {FakeBlob("abc"), "a", "b", &one, nullptr},
-        {FakeBlob("ab\xC3"), "a", "b", &one, &one},
-        {FakeBlob("abc"), "\xFF", "b", &one, &one},
-        {FakeBlob("abc"), "a", "\xC3", &one, &one},
+        {MemoryBlob::null_blob(), "a", "b", &one, &one},
+        {MemoryBlob("abc"), nullptr, "b", &one, &one},
+        {MemoryBlob("abc"), "a", nullptr, &one, &one},
+        {MemoryBlob("abc"), "a", "b", nullptr, &one},
+        {MemoryBlob("abc"), "a", "b", &one, nullptr},
+        {MemoryBlob("ab\xC3"), "a", "b", &one, &one},
+        {MemoryBlob("abc"), "\xFF", "b", &one, &one},
+        {MemoryBlob("abc"), "a", "\xC3", &one, &one},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        FakeBlob in = cases[i].blob, out = FakeBlob::result();
+        MemoryBlob in = cases[i].blob, out = MemoryBlob::result();
         EXPECT_EQ(u_blobreplacestring(in.get(), cases[i].find, cases[i].repl, cases[i].all, cases[i].nocase, out.get()),
                   out.get());
         EXPECT_EQ(out.written(), "") << "case " << i;
@@ -298,7 +298,7 @@ TEST(Utf8Search, NullAndIllFormedArgumentsGiveNull)
     const std::function<void*(const char*)> calls[] = {
         [](const char* s) { return u_substr(s, "a"); },
         [](const char* s) { return u_substr("a", s); },
-        [](const char* s) { FakeBlob b("abc"); return u_blobsubstr(b.get(), s); },
+        [](const char* s) { MemoryBlob b("abc"); return u_blobsubstr(b.get(), s); },
         [](const char* s) { return u_rstrcmp(s, "a"); },
         [](const char* s) { return u_rstrcmp("a", s); },
         [&](const char* s) { return u_findword(s, &n); },
@@ -331,9 +331,9 @@ TEST(Utf8Search, NullAndIllFormedArgumentsGiveNull)
 
 namespace {
 
-std::string blobreplaced(FakeBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
+std::string blobreplaced(MemoryBlob in, const std::string& find, const std::string& repl, int all = 1, int nocase = 0)
 {
-    FakeBlob out = FakeBlob::counting_result();
+    MemoryBlob out = MemoryBlob::counting_result();
     u_blobreplacestring(in.get(), find.c_str(), repl.c_str(), &all, &nocase, out.get());
     return tarvo_test::shown(out);
 }
@@ -387,10 +387,10 @@ TEST(Utf8Replace, BlobReplaceKeepsSurrogatePairsWholeBetweenPieces)
     // the halves of a pair meet in different pieces; they must still come out as one character.
     std::string faces;
     for (int i = 0; i < 40000; ++i) faces += kFace;
-    EXPECT_EQ(blobreplace(FakeBlob(faces + "xy", 4096), "xy", "!", 1, 0), faces + "!");
-    EXPECT_EQ(blobreplace(FakeBlob(faces + "XY", 4096), "xy", "!", 1, 1), faces + "!");
+    EXPECT_EQ(blobreplace(MemoryBlob(faces + "xy", 4096), "xy", "!", 1, 0), faces + "!");
+    EXPECT_EQ(blobreplace(MemoryBlob(faces + "XY", 4096), "xy", "!", 1, 1), faces + "!");
     const std::string mixed = faces + "\xC3\x84pfel " + faces;
-    EXPECT_EQ(blobreplace(FakeBlob(mixed + "\xC3\xA4PFEL", 65535), "\xC3\xA4pfel", "B", 1, 1), faces + "B " + faces + "B");
+    EXPECT_EQ(blobreplace(MemoryBlob(mixed + "\xC3\xA4PFEL", 65535), "\xC3\xA4pfel", "B", 1, 1), faces + "B " + faces + "B");
 }
 
 TEST(Utf8BlobBounds, BlobFunctionsStream)
@@ -403,25 +403,25 @@ TEST(Utf8BlobBounds, BlobFunctionsStream)
     const std::string spaces(16000, ' ');
     const std::string refused_size = std::string("refused: ") + tarvo::kResultTooLong;
     const BoundCase cases[] = {
-        {"u_blobsubstr", [] { auto b = FakeBlob::periodic(kBig, "\xC3\xA4", "ZEND"); return shown(u_blobsubstr(b.get(), "END")); },
+        {"u_blobsubstr", [] { auto b = MemoryBlob::periodic(kBig, "\xC3\xA4", "ZEND"); return shown(u_blobsubstr(b.get(), "END")); },
          std::to_string((kBig - 4) / 2 + 1)},
         {"u_blobsubstr of a text that is not UTF-8 at its end",
-         [] { auto b = FakeBlob::periodic(kBig, "a", "\xC3"); return shown(u_blobsubstr(b.get(), "a")); }, "NULL"},
+         [] { auto b = MemoryBlob::periodic(kBig, "a", "\xC3"); return shown(u_blobsubstr(b.get(), "a")); }, "NULL"},
         {"u_blobreplacestring of a huge blob",
-         [] { return blobreplaced(FakeBlob::periodic(kBig, "\xC3\xA4" "bcdefg"), "\xC3\xA4", "a"); },
+         [] { return blobreplaced(MemoryBlob::periodic(kBig, "\xC3\xA4" "bcdefg"), "\xC3\xA4", "a"); },
          std::to_string(kBig / 8 * 7) + " bytes ..'defg' (segments up to 65535)"},
-        {"u_blobreplacestring: 24 GiB asked for", [&] { return blobreplaced(FakeBlob::periodic(1 << 20, "a"), "a", euros); },
+        {"u_blobreplacestring: 24 GiB asked for", [&] { return blobreplaced(MemoryBlob::periodic(1 << 20, "a"), "a", euros); },
          refused_size},
         {"u_blobreplacestring: 16 GB of white space, then text",
-         [&] { return blobreplaced(FakeBlob::periodic(1 << 20, "a", "x"), "a", spaces); }, refused_size},
+         [&] { return blobreplaced(MemoryBlob::periodic(1 << 20, "a", "x"), "a", spaces); }, refused_size},
         {"u_blobreplacestring: not UTF-8 near the start", [] {
-             return blobreplaced(FakeBlob::generated(kBig, [](std::uint64_t at, char* out, std::size_t n) {
+             return blobreplaced(MemoryBlob::generated(kBig, [](std::uint64_t at, char* out, std::size_t n) {
                  std::memset(out, 'a', n);
                  if (at <= 100 && 100 < at + n) out[100 - at] = '\xFF';
              }), "a", "b"); },
          "0 bytes ..'' (segments up to 0)"},
         {"u_blobreplacestring: not UTF-8 only after the result has begun",
-         [] { return blobreplaced(FakeBlob::periodic(kBig, "a", "\xC3"), "a", "b"); },
+         [] { return blobreplaced(MemoryBlob::periodic(kBig, "a", "\xC3"), "a", "b"); },
          "refused: the blob text is not well-formed UTF-8"},
     };
     tarvo_test::expect_within_memory(cases, std::size(cases), tarvo_test::kWorkingMemory + tarvo::kResultSize);

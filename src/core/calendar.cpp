@@ -1,3 +1,5 @@
+// The calendar that every date function counts with: timestamps broken into fields and built back
+// through the client library, day counts, weekdays, weeks, and the builders other families share.
 #include "tarvo/calendar.h"
 #include "tarvo/entry_points.h"
 
@@ -136,7 +138,7 @@ int intern_kalenderwoche(const ISC_TIMESTAMP* ts) noexcept
     return (b == 3 || f == 4) ? 53 : 1;
 }
 
-ISC_TIMESTAMP add_seconds(const ISC_TIMESTAMP& ts, int n) noexcept
+ISC_TIMESTAMP seconds_later(const ISC_TIMESTAMP& ts, int n) noexcept
 {
     // Moving the field representation with carries through minutes, hours, days and months gives
     // exactly the day number and second of day below; the arithmetic form does it in constant time.
@@ -155,7 +157,7 @@ ISC_TIMESTAMP add_seconds(const ISC_TIMESTAMP& ts, int n) noexcept
 
 ISC_TIMESTAMP* addseconds(const ISC_TIMESTAMP* ts, int n) noexcept
 {
-    return timestamp_result(add_seconds(*ts, n));
+    return timestamp_result(seconds_later(*ts, n));
 }
 
 }  // namespace tarvo
@@ -163,10 +165,4 @@ ISC_TIMESTAMP* addseconds(const ISC_TIMESTAMP* ts, int n) noexcept
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* gen_ib_date(const struct tm* fields)
 {
     return tarvo::timestamp_result(tarvo::encode(*fields));
-}
-
-extern "C" TARVO_EXPORT int* dtime(const ISC_TIMESTAMP* ts)
-{
-    if (!ts) return nullptr;
-    return tarvo::int_result(tarvo::intern_dtime(ts));
 }

@@ -1,4 +1,5 @@
-// replacestring and excelstring, and the two helpers behind them that the blob functions share.
+// Replacing a text in a text and quoting a text as a spreadsheet field: the helpers behind the
+// string functions replacestring and excelstring and the blob functions that do the same to blobs.
 #include "tarvo/case_tables.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
@@ -151,12 +152,6 @@ extern "C" TARVO_EXPORT char* intern_replacestring(const char* s, const char* fi
     });
 }
 
-extern "C" TARVO_EXPORT char* replacestring(const char* s, const char* find, const char* repl, const int* all,
-                                            const int* nocase)
-{
-    return intern_replacestring(s, find, repl, all, nocase, 1);
-}
-
 extern "C" TARVO_EXPORT char* intern_excelstring(const char* s, int to_result)
 {
     if (!s) return nullptr;
@@ -164,9 +159,4 @@ extern "C" TARVO_EXPORT char* intern_excelstring(const char* s, int to_result)
         const std::string field = tarvo::excel_field(s);
         return to_result ? tarvo::text_result(field) : tarvo::heap_copy(field);
     });
-}
-
-extern "C" TARVO_EXPORT char* excelstring(const char* s)
-{
-    return intern_excelstring(s, 1);
 }

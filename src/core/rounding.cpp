@@ -1,0 +1,43 @@
+// Commercial rounding: halves away from zero, with a tolerance that lets decimal halves stored a
+// little below the half still round up.
+#include "tarvo/entry_points.h"
+#include "tarvo/rounding.h"
+
+#include <cmath>
+
+static_assert(static_cast<double>(tarvo::kRoundingTolerance) == 25.0 / 1125899906842624.0);
+
+namespace {
+
+// 10^n built step by step, the running factor rounded to double after each step. Once the factor
+// has become infinite or zero further steps cannot change it, so the loop ends there: the result is
+// the same and a place count of two thousand million costs no more than one of three hundred.
+double power_of_ten_by_steps(int n) noexcept
+{
+    double p = 1.0;
+    for (int i = 0; i < n && !std::isinf(p); ++i) p = p * 10.0;
+    for (int i = 0; i > n && p != 0.0; --i) p = p / 10.0;
+    return p;
+}
+
+}  // namespace
+
+namespace tarvo {
+
+// Round half away from zero with the tolerance, on the factor given (10^n or 20). The sum and
+// product are carried in extended precision and rounded to double once, as the rule states.
+double round_with_factor(double x, double factor) noexcept
+{
+    const bool negative = x < 0;
+    const long double a = std::fabs(x);
+    const double v = static_cast<double>((a + static_cast<long double>(kRoundingTolerance)) * factor + 0.5L);
+    const double r = std::trunc(v) / factor;
+    return negative ? -r : r;
+}
+
+}  // namespace tarvo
+
+extern "C" TARVO_EXPORT double intern_zahlrunden(double x, int n)
+{
+    return tarvo::round_with_factor(x, power_of_ten_by_steps(n));
+}
