@@ -89,8 +89,6 @@ void BM_b_strpos_end_of_long_blob(benchmark::State& state)
 }
 BENCHMARK(BM_b_strpos_end_of_long_blob)->Arg(0)->Arg(1)->ArgName("nocase");
 
-extern "C" tarvo::Blob* u_blobreplacestring(tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
-
 // Replacement over a blob of 1 MiB of prose, the result written into a blob.
 void BM_blobreplacestring(benchmark::State& state)
 {

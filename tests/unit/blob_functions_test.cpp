@@ -594,3 +594,31 @@ TEST(BlobBounds, ResultBlobsAreWrittenAsTheyAreProduced)
     };
     expect_within_memory(cases, std::size(cases), kWorkingMemory);
 }
+
+// An input that fits in memory has its result counted before anything is written, so an oversize
+// result reaches the server as a refusal alone, not after a gigabyte stored in vain; a longer input
+// is refused once the result passes the bound. Either way the answer is NULL, never a part.
+TEST(BlobBounds, AnOversizeResultOfAShortBlobIsRefusedBeforeAnyOfItIsWritten)
+{
+    const std::string repl(32000, 'b');
+    const int all = 1, nocase = 0;
+    struct Case { const char* name; std::uint64_t length; bool written_before_refusal; };
+    const Case cases[] = {
+        {"1 MiB in: counted first", 1 << 20, false},
+        {"8 MiB in: counted first", std::uint64_t{8} << 20, false},
+        {"8 MiB and a byte in: refused when the result passes the bound", (std::uint64_t{8} << 20) + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto in = MemoryBlob::periodic(c.length, "a");
+        MemoryBlob out = MemoryBlob::counting_result();
+        blobreplacestring(in.get(), "a", repl.c_str(), &all, &nocase, out.get());
+        EXPECT_TRUE(out.refused());
+        EXPECT_EQ(out.written_size() > 0, c.written_before_refusal);
+        auto u_in = MemoryBlob::periodic(c.length, "a");
+        MemoryBlob u_out = MemoryBlob::counting_result();
+        u_blobreplacestring(u_in.get(), "a", repl.c_str(), &all, &nocase, u_out.get());
+        EXPECT_TRUE(u_out.refused());
+        EXPECT_EQ(u_out.written_size() > 0, c.written_before_refusal);
+    }
+}
