@@ -418,6 +418,7 @@ class Outcome:
     seconds: float = 0.0
     peak_mb: float = 0.0
     output: str = ""
+    bound: float = 0.0         # the time bound it ran under
 
 
 class Runner:
@@ -449,6 +450,7 @@ class Runner:
                 cwd=scratch, start_new_session=True)
             self.live.add(proc.pid)
         res = Outcome()
+        res.bound = timeout
         start = time.monotonic()
         last_size, last_change = -1, start
         peak_kb = 0
@@ -516,12 +518,24 @@ def _kill(pid):
         pass
 
 
+# A function that writes a result blob may store up to 1 GiB a call at the server's own pace (some
+# 40 MB/s here), and its hostile values ask for many such results: its calls get this many times
+# the time bound. A hang still fails it; a single call is also bounded on its own when the sweep
+# looks for the culprit (stall).
+BLOB_RESULT_TIME_FACTOR = 10
+
+
+def time_bound(plan, opts):
+    """Seconds the calls of one function and form may take together."""
+    return opts.timeout * (BLOB_RESULT_TIME_FACTOR if plan.fn.result.kind == "blob" else 1)
+
+
 def describe(res, opts):
     """Why a run failed, or '' when it did not."""
     if res.reason == "memory":
         return "passed %d MB of resident memory (peak %.0f MB)" % (opts.rss_mb, res.peak_mb)
     if res.reason == "timeout":
-        return "still running after %d s" % opts.timeout
+        return "still running after %d s" % res.bound
     if res.reason == "stall":                    # one call, in the calls one by one
         return "still running after %d s" % opts.timeout
     if res.status < 0:
@@ -571,7 +585,7 @@ def _sweep_one(plan, runner, scratch, templates, failures_dir):
     script = os.path.join(scratch, "sweep.sql")
     with open(script, "w", encoding="utf-8") as f:
         f.write(sweep_sql(db, plan, digits))
-    res = runner.isql(script, scratch, opts.timeout)
+    res = runner.isql(script, scratch, time_bound(plan, opts))
     result = Result(plan, seconds=res.seconds, peak_mb=res.peak_mb)
     fields = ROW.findall(res.output)
     blocks = [dict(fields[k:k + 4]) for k in range(0, len(fields) - 3, 4)]
