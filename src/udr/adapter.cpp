@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -297,8 +298,19 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     case Result::SmallInt:
         std::memcpy(out + out_.offset, block, 2);
         break;
+    case Result::Double: {
+        double v;
+        std::memcpy(&v, block, sizeof v);
+        // The server refuses an infinite or NaN result of a legacy function with these errors; the
+        // UDR form refuses it alike, or a table would store a value that is not even equal to itself.
+        if (!std::isfinite(v))
+            throw Failure(std::vector<std::intptr_t>{isc_arg_gds, isc_expression_eval_err, isc_arg_gds,
+                                                     std::isnan(v) ? isc_udf_fp_nan : isc_udf_fp_overflow,
+                                                     isc_arg_string, reinterpret_cast<std::intptr_t>(r.name)});
+        std::memcpy(out + out_.offset, &v, sizeof v);
+        break;
+    }
     case Result::BigInt:
-    case Result::Double:
     case Result::Timestamp:
         std::memcpy(out + out_.offset, block, 8);
         break;

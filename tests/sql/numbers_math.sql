@@ -83,3 +83,7 @@ SELECT MIN(intrandom(1, 6)) AS die_min, MAX(intrandom(1, 6)) AS die_max,
 FROM draws;
 
 SELECT pi() AS pi, euler() AS euler, g() AS g, c() AS c, k() AS k, epsilon() AS epsilon FROM rdb$database;
+
+-- An infinite or NaN result is refused by the server in both forms, never stored.
+SELECT f_ln(0) AS ln_zero FROM rdb$database;
+SELECT f_sqrt(-4) AS sqrt_negative FROM rdb$database;
