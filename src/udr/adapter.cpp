@@ -112,12 +112,6 @@ void set_null(unsigned char* msg, const Field& f, bool null)
     std::memcpy(msg + f.null_offset, &flag, sizeof flag);
 }
 
-// Releases the result block once its value has been copied out, whatever happens in between.
-struct BlockOwner {
-    void* block = nullptr;
-    ~BlockOwner() { std::free(block); }
-};
-
 // Ends the blob side of a call exactly once, also when copying out fails.
 struct BlobFinish {
     BlobHost* host;
@@ -238,17 +232,16 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     }
     BlobFinish finisher{blobs, uses_blobs};
 
-    BlockOwner owner;
+    // The result block is given back once its value has been copied out, whatever happens in
+    // between; until then no other call on this thread writes into it.
+    CallerResultBlocks blocks;
     void* block = nullptr;
     int by_value = 0;
-    {
-        HeapResultBlocks heap;
-        if (r.result == Result::IntegerByValue)
-            by_value = call_by_value(r.entry, r.arg_count, args);
-        else
-            block = call_pointer(r.entry, r.arg_count, args);
-    }
-    if (r.free_it) owner.block = block;
+    if (r.result == Result::IntegerByValue)
+        by_value = call_by_value(r.entry, r.arg_count, args);
+    else
+        block = call_pointer(r.entry, r.arg_count, args);
+    if (r.free_it) blocks.take(block);
 
     switch (r.result) {
     case Result::IntegerByValue:
