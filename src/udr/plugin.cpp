@@ -38,9 +38,11 @@ constexpr InfoItem kInfoItems[] = {
     {isc_info_blob_max_segment, &Blob::blob_max_segment},
     {isc_info_blob_total_length, &Blob::blob_total_length},
 };
-constexpr unsigned char kInfoRequest[] = {isc_info_blob_num_segments, isc_info_blob_max_segment,
-                                          isc_info_blob_total_length};
-static_assert(sizeof kInfoRequest == std::size(kInfoItems), "one request byte per item");
+constexpr auto kInfoRequest = [] {
+    std::array<unsigned char, std::size(kInfoItems)> request{};
+    for (std::size_t i = 0; i < request.size(); ++i) request[i] = kInfoItems[i].item;
+    return request;
+}();
 
 // Copies the answer of an information request into the record: clusters of item, 2-byte length and
 // a little-endian value, up to isc_info_end. An item the answer lacks stays 0.
@@ -92,7 +94,7 @@ public:
         Handle& h = handles_[inputs_++];
         h = Handle{blob, this};
         unsigned char info[64] = {};
-        blob->getInfo(&st_, sizeof kInfoRequest, kInfoRequest, sizeof info, info);
+        blob->getInfo(&st_, kInfoRequest.size(), kInfoRequest.data(), sizeof info, info);
         raise_if();
         rec = Blob{};
         rec.blob_get_segment = &get_segment;
@@ -114,17 +116,11 @@ public:
 
     void finish(bool keep, ISC_QUAD* out_id) override
     {
-        for (unsigned i = 0; i < inputs_; ++i) {
-            Handle& h = handles_[i];
-            if (!h.blob) continue;
-            st_.init();
-            h.blob->close(&st_);
-            if (st_.getState() & IStatus::STATE_ERRORS) {
-                h.blob->release();
-                st_.init();   // an input that does not close has still been read whole
-            }
-            h.blob = nullptr;
-        }
+        // An input blob is given up by releasing it: for a blob that was only read, the server's
+        // close and cancel do the same, and a release cancels an open blob without a second pass
+        // through the server's call frame, which saves and restores the floating-point environment
+        // on every call (about a quarter of a microsecond here).
+        release_inputs();
         if (output_.blob) {
             st_.init();
             if (keep && !failure_) {
@@ -178,11 +174,17 @@ private:
         st_.init();
     }
 
+    void release_inputs() noexcept
+    {
+        for (unsigned i = 0; i < inputs_; ++i) {
+            if (handles_[i].blob) handles_[i].blob->release();
+            handles_[i].blob = nullptr;
+        }
+    }
+
     void release_all() noexcept
     {
-        for (unsigned i = 0; i < inputs_; ++i)
-            if (handles_[i].blob) handles_[i].blob->release();
-        inputs_ = 0;
+        release_inputs();
         if (output_.blob) output_.blob->release();
         output_.blob = nullptr;
     }
