@@ -1,18 +1,13 @@
 // Throughput of encryptmd5 on long texts and the generation rate of both UUID versions, each
 // call including its result block as the server pays for it.
+#include "tarvo/entry_points.h"
 #include "tarvo/md5.h"
 #include "tarvo/uuid.h"
-#include "tarvo/uuid_functions.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-char* encryptmd5(const char*);
-int* gtin13check(const char*);
-}
 
 namespace {
 

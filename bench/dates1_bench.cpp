@@ -2,23 +2,12 @@
 // The weekday count and the working-day age are measured over spans from a week to eight
 // thousand years: their cost must not grow with the span.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-extern "C" {
-int* countweekdays(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*);
-int* ageinworkingdays(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*);
-int* ageinyears(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinmonths(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageindays(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* week(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* lastdaymonth(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* firstdayweekiso(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* firstdaykw(const int*, const int*);
-}
 
 namespace {
 

@@ -2,26 +2,12 @@
 // the result block's allocation and release. addday and addmonth are set beside the Firebird
 // bundled fbudf module's functions of the same purpose in peers_bench.cpp.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-extern "C" {
-ISC_TIMESTAMP* encodetimestamp(const int*, const int*, const int*, const int*, const int*, const int*);
-ISC_TIMESTAMP* incdatetime(const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*, const int*,
-                           const int*);
-ISC_TIMESTAMP* doubletodate(const double*);
-ISC_TIMESTAMP* utc2local(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* osterdatum(const int*);
-ISC_TIMESTAMP* fronleichnam(const int*);
-double* zeitdifferenz(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const char*);
-int* ageinminutes(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* indminutesbetweenthr(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const ISC_TIME*, const int*, const ISC_TIME*,
-                          const int*);
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // In-process cost of representative calls, each including the result block's allocation and
 // release as the server does them. BM_ResultBlockOnly is the floor every function pays.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 #include "tarvo/rounding.h"
@@ -8,14 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-extern "C" {
-int* dtime(const ISC_TIMESTAMP*);
-char* cmonthlonglang(const ISC_TIMESTAMP*, const char*);
-char* cdowshortlang(const ISC_TIMESTAMP*, const char*);
-double* zahlrunden(const double*, const int*);
-double* roundtoeven(const double*, const int*);
-}
 
 namespace {
 

@@ -1,29 +1,14 @@
 // In-process cost of representative numeric calls, each including the result block's allocation
 // and release. The operations Firebird's own ib_udf module also offers are measured beside it in
 // peers_bench.cpp.
+#include "tarvo/entry_points.h"
+
 #include <ibase.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-double* sin_deg(const double*);
-int* intrandom(const int*, const int*);
-int* modulo(const int*, const int*);
-double* fact(const int*);
-double* kg2lb(const double*);
-double* f2c(const double*);
-char* fixedpoint(const double*, const int*);
-char* fixedpointlang(const double*, const int*, const char*, const char*);
-char* numinwords(const double*, const int*, const char*);
-char* arabic2roman(const int*);
-int* roman2arabic(const char*);
-char* converttobase(const int*, const int*, const char*);
-char* inttohex(const int*, const int*);
-ISC_TIME* dectime2time(const double*);
-}
 
 namespace {
 

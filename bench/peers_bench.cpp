@@ -12,11 +12,9 @@
 // The peer modules are looked up in $TARVO_UDF_DIR (bench/peers.py sets it from fb_config --udfdir),
 // else in Debian's Firebird 3 directory; a peer that cannot be loaded is reported as skipped.
 // Outside the server, ib_util_malloc is the C heap, so every result here is released with free().
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
-#include "tarvo/uuid_functions.h"
-#include "tarvo/search_functions.h"
-#include "tarvo/date_texts.h"
 
 #include <ibase.h>
 
@@ -27,34 +25,6 @@
 #include <ctime>
 #include <functional>
 #include <string>
-
-extern "C" {
-char* lower(const char*);
-char* rtrim(const char*);
-char* ltrim(const char*);
-char* padleft(const char*, const char*, const int*);
-char* padright(const char*, const char*, const int*);
-int* stringlength(const char*);
-double* f_floor(const double*);
-double* f_ceiling(const double*);
-double* f_frac(const double*);
-int* f_sign(const double*);
-int* f_bin_and(const int*, const int*);
-int* modulo(const int*, const int*);
-double* f_ln(const double*);
-double* sin_rad(const double*);
-double* f_rand();
-double* pi();
-ISC_TIMESTAMP* addday(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addmonth(const ISC_TIMESTAMP*, const int*);
-int* isleapyear(const ISC_TIMESTAMP*);
-int* dayofmonth(const ISC_TIMESTAMP*);
-char* u_upper(const char*);
-int* u_stringlength(const char*);
-char* encryptmd5(const char*);
-int* gtin13check(const char*);
-double* zahlrunden(const double*, const int*);
-}
 
 namespace {
 

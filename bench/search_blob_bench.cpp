@@ -1,10 +1,9 @@
 // Replacement on long texts and reading text blobs, each call including its result block's
 // allocation and release as the server does them.
 #include "tarvo/blob.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
-#include "tarvo/search_functions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,7 @@
 // In-process cost of single-byte text calls, each including its result block's allocation and
 // release. The calls that Firebird's bundled modules also offer are measured beside them in
 // peers_bench.cpp.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/latin1.h"
 
@@ -8,19 +9,6 @@
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-char* soundex(const char*);
-char* gsoundex(const char*);
-char* propercase(const char*);
-char* wordnum(const char*, const int*, const char*, const int*);
-char* padleft(const char*, const char*, const int*);
-char* inttostr(const int*, const char*);
-char* floattostr(const double*, const char*);
-char* keyup(const char*, const int*);
-char* upper(const char*);
-char* linewrap(const char*, const int*, const int*);
-}
 
 namespace {
 

@@ -1,25 +1,13 @@
 // In-process cost of representative UTF-8 calls, each including the result block's allocation
 // and release as the server does them. The date functions open an ICU formatter per call.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
-
-extern "C" {
-int* u_stringlength(const char*);
-char* u_left(const char*, const int*);
-char* u_padright(const char*, const char*, const int*);
-char* u_upper(const char*);
-char* u_propercase(const char*);
-char* u_cyrillic_latin(const char*);
-char* u_convertsymbols(const char*, const char*, const char*);
-char* u_replacestring(const char*, const char*, const char*, const int*, const int*);
-char* u_dowlonglang(const ISC_TIMESTAMP*, const char*);
-char* u_date2strlang(const ISC_TIMESTAMP*, const char*, const char*);
-}
 
 namespace {
 

@@ -1,5 +1,8 @@
-// The table of every declared entry point, generated at build time for the all_functions harness.
+// The table of every entry point of the catalog, generated at build time for the all_functions
+// harness.
 #pragma once
+
+#include "tarvo/entry_points.h"
 
 #include <cstddef>
 
@@ -16,7 +19,7 @@ struct Arg {
     unsigned max_bytes; // a text argument: the most bytes its CSTRING declaration delivers
 };
 
-inline constexpr std::size_t kMaxArgs = 10;
+inline constexpr std::size_t kMaxArgs = tarvo::kMaxEntryArgs;
 
 struct Entry {
     const char* name;

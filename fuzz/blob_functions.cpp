@@ -3,7 +3,7 @@
 // 65535 bytes, and text results never pass 32767.
 #include "fuzz_input.h"
 #include "tarvo/blob.h"
-#include "tarvo/blob_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,26 +1,12 @@
 // Every text-taking function of the check-digit, carrier-code, MD5, UUID-text and aif families
 // under any bytes: no crash, no read past the text, results of the promised shape.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/uuid.h"
-#include "tarvo/uuid_functions.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern "C" {
-int* gtin13check(const char*);
-char* gtin13(const char*);
-char* isbn13(const char*);
-char* isbn10(const char*);
-char* issn8(const char*);
-char* twooffive(const char*);
-char* code39(const char*);
-char* code39check(const char*);
-char* upstn(const char*);
-char* encryptmd5(const char*);
-char* aif(const char*, const char*, const char*, const char*, const char*);
-}
 
 namespace {
 

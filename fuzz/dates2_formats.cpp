@@ -1,8 +1,8 @@
 // The date text functions under any format, picture, language code and timestamp: the texts stay
 // inside their limits and every result block is the server's to free.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
 
 #include <cstdlib>
 #include <cstring>

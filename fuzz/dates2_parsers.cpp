@@ -2,8 +2,8 @@
 // again to the same seconds, sums exist exactly when both texts are periods, and a clock text
 // always gives a valid time of day.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,26 +2,12 @@
 // place count and double. Every result must be a terminated text inside its block (ASan checks
 // the reads), and the readers must never step outside their arguments.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 
 #include <ibase.h>
 
 #include <cstdlib>
 #include <cstring>
-
-extern "C" {
-char* converttobase(const int*, const int*, const char*);
-int* convertfrombase(const char*, const int*, const char*);
-int* convertfrom33(const char*);
-int* roman2arabic(const char*);
-int* hextoint(const char*);
-char* inttohex(const int*, const int*);
-char* fixedpoint(const double*, const int*);
-char* fixedpointlang(const double*, const int*, const char*, const char*);
-char* inputval(const double*, const char*);
-char* numinwords(const double*, const int*, const char*);
-ISC_TIME* dectime2time(const double*);
-ISC_TIME* indtime2time(const double*);
-}
 
 namespace {
 

@@ -2,9 +2,9 @@
 // result block, the heap replacement agrees with the result-block one, and nothing reads or writes
 // outside its buffers.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
 
 #include <cstdlib>
 #include <cstring>

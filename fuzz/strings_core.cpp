@@ -1,24 +1,11 @@
 // Substrings, padding and repetition under any text, width and count: every result stays inside
 // its result block, padleft still ends with the text, and padright still begins with it.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern "C" {
-char* mid1(const char*, const int*, const int*);
-char* left(const char*, const int*);
-char* right(const char*, const int*);
-char* padleft(const char*, const char*, const int*);
-char* padright(const char*, const char*, const int*);
-char* padcenter(const char*, const char*, const int*);
-char* strrepeat(const char*, const int*);
-char* strofchar(const char*, const int*);
-char* repeattrim(const char*, const char*);
-char* stripstring(const char*, const char*);
-char* telefonnr(const char*, const int*);
-}
 
 namespace {
 

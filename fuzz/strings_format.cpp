@@ -2,15 +2,11 @@
 // give NULL without reaching the formatter (a %s or %n would read or write through the number),
 // and every result stays inside its result block.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-
-extern "C" {
-char* inttostr(const int*, const char*);
-char* floattostr(const double*, const char*);
-}
 
 namespace {
 

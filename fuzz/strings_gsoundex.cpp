@@ -2,18 +2,10 @@
 // its final letters with no byte twice in a row, Soundex is always five bytes, the sort key holds
 // only capitals and digits and never exceeds its maximum.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>
-
-extern "C" {
-char* gsoundex(const char*);
-char* soundex(const char*);
-char* keyup(const char*, const int*);
-char* collatebr(const char*);
-char* upper(const char*);
-char* rlatin(const char*);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,21 +1,10 @@
 // Words, fields, list items and lines under any text, separator set, position and width: no
 // result may be longer than the text it comes from, and every result block is released.
 #include "fuzz_input.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdlib>
 #include <cstring>
-
-extern "C" {
-int* r_wordcount(const char*, const char*, const int*);
-char* wordnum(const char*, const int*, const char*, const int*);
-char* findword(const char*, const int*);
-char* findnthword(const char*, const int*);
-int* findwordindex(const char*, const int*);
-char* stringlistitem(const char*, const char*);
-char* propercase(const char*);
-char* linewrap(const char*, const int*, const int*);
-int* wordcount(const char*);
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The UTF-8 bridge under any bytes: ill-formed UTF-8 is refused, well-formed UTF-8 comes back
 // byte for byte, and any UTF-16 units (unpaired surrogates included) become well-formed UTF-8
-// that fits a result block.
+// that fits what a u_ text result carries.
 #include "fuzz_input.h"
 #include "tarvo/utf8.h"
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char* block = tarvo::uchar2utf8_result(*u);
         if (!block) std::abort();
         const std::size_t n = std::strlen(block);
-        if (n > tarvo::kMaxText || !well_formed(block, n)) std::abort();
+        if (n > tarvo::kMaxUtf8Text || !well_formed(block, n)) std::abort();
         std::free(block);
     }
     const std::string heap = tarvo::uchar2utf8(raw);

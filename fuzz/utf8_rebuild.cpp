@@ -3,24 +3,12 @@
 // NULL or well-formed UTF-8 within a result block.
 #include "fuzz_input.h"
 #include "tarvo/blob.h"
+#include "tarvo/entry_points.h"
 
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-extern "C" {
-char* u_padleft(const char*, const char*, const int*);
-char* u_padcenter(const char*, const char*, const int*);
-char* u_strstuff(const char*, const int*, const int*, const char*);
-char* u_reverse(const char*);
-char* u_upper(const char*);
-char* u_mid(const char*, const int*, const int*);
-char* u_linewrap(const char*, const int*, const int*);
-char* u_convertsymbols(const char*, const char*, const char*);
-char* u_replacestring(const char*, const char*, const char*, const int*, const int*);
-tarvo::Blob* u_blobreplacestring(tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
-}
 
 namespace {
 

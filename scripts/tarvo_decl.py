@@ -21,8 +21,6 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from udr_gen import statements, strip_comments  # noqa: E402  (the splitter the build uses)
 
 NAME = r'("(?:[^"]|"")+"|[A-Za-z][A-Za-z0-9_$]*)'
 LEGACY_HEAD = re.compile(r"DECLARE\s+EXTERNAL\s+FUNCTION\s+" + NAME, re.I)
@@ -41,6 +39,59 @@ DEPENDENT_KINDS = {0: "table", 1: "view", 2: "trigger", 3: "column", 4: "check c
 
 class Refused(Exception):
     pass
+
+
+def strip_comments(text):
+    """Removes /* */ and -- comments outside quoted strings and identifiers."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if c in "'\"":
+            j = i + 1
+            while j < n:
+                if text[j] == c:
+                    if j + 1 < n and text[j + 1] == c:
+                        j += 2
+                        continue
+                    break
+                j += 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            if j < 0:
+                raise Refused("unterminated comment")
+            out.append(" ")
+            i = j + 2
+        elif text.startswith("--", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def statements(text):
+    """Splits on semicolons outside quotes."""
+    cur, quote = [], None
+    for c in text:
+        if quote:
+            cur.append(c)
+            if c == quote:
+                quote = None   # a doubled quote reopens on the next character
+        elif c in "'\"":
+            quote = c
+            cur.append(c)
+        elif c == ";":
+            yield "".join(cur).strip()
+            cur = []
+        else:
+            cur.append(c)
+    rest = "".join(cur).strip()
+    if rest:
+        yield rest
+
 
 
 def catalog_name(sql_name):

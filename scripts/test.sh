@@ -5,7 +5,9 @@
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the concurrent tests under ThreadSanitizer;
 #   4. each libFuzzer harness for a short budget (TARVO_FUZZ_SECONDS, default 10 seconds); the
-#      harness over every entry point longer (TARVO_FUZZ_ALL_SECONDS, default 60 seconds).
+#      harness over every entry point longer (TARVO_FUZZ_ALL_SECONDS, default 60 seconds);
+#   5. the sweep: every declared function called through the embedded server, in both forms;
+#   6. a private Firebird server over TCP: install, grants, real clients, switching forms.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -55,6 +57,9 @@ done
 
 step "release build: unit, declaration and SQL tests"
 ctest --test-dir "$top/build" -j "$jobs" --output-on-failure
+
+step "sweep of every declared function through the embedded server, both forms"
+python3 "$top/tests/sweep/sweep.py" --build "$top/build"
 
 step "a private Firebird server over TCP: install, grants, real clients, switching forms"
 "$top/tests/server/run.sh" "$top/build"

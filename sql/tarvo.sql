@@ -1,4 +1,6 @@
-/* tarvo: declarations of every SQL function of the module tarvo.so.
+/* Generated from catalog/*.toml by tools/catalog.py --sql sql/tarvo.sql: change the catalog, not this.
+ *
+ * tarvo: declarations of every SQL function of the module tarvo.so.
  *
  * Run this script once in a database (isql-fb -i tarvo.sql, after CONNECT) to declare the
  * functions. Each function is declared once; ENTRY_POINT is always the exported symbol of the
@@ -15,20 +17,27 @@
  * Names the server refuses or shadows (declared SQL name -> entry point). Quoted names are
  * called with their quotes in dialect 3, e.g. "LEFT"('abc', 2):
  *   reserved words: "SECOND" -> second, "MINUTE" -> minute, "HOUR" -> hour,
- *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year, "LEFT" -> left,
- *     "RIGHT" -> right, "UPPER" -> upper, "LOWER" -> lower, "CHARACTER" -> character;
+ *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year, "CHARACTER" -> character,
+ *     "LEFT" -> left, "RIGHT" -> right, "UPPER" -> upper, "LOWER" -> lower;
  *   declare as plain names but cannot be called: "WEEK" -> week, "SPACE" -> space;
- *   would shadow a built-in function of every text: strreverse -> reverse,
- *     strreplace -> replace;
- *   pi keeps its name: it hides the built-in PI(), which gives the same value.
+ *   would shadow a built-in function of every text: strreverse -> reverse, strreplace -> replace;
+ *   pi keeps its name and hides the built-in function of that name, which gives the same value.
  * Each family's section repeats its own part of this list.
  */
 
-/* ---- calendar core ---- */
+
+/* ==== Dates and times ==== */
+/* Names the server refuses or shadows (declared SQL name -> entry point):
+ *   reserved words: "SECOND" -> second, "MINUTE" -> minute, "HOUR" -> hour,
+ *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year;
+ *   declare as plain names but cannot be called: "WEEK" -> week.
+ */
+
+/* ---- Calendar core ---- */
 DECLARE EXTERNAL FUNCTION dtime TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'dtime' MODULE_NAME 'tarvo';
 
-/* ---- month and weekday names ---- */
+/* ---- Month and weekday names ---- */
 DECLARE EXTERNAL FUNCTION cmonthlonglang TIMESTAMP NULL, CSTRING(64) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'cmonthlonglang' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION cmonthshortlang TIMESTAMP NULL, CSTRING(64) CHARACTER SET ISO8859_1 NULL
@@ -46,38 +55,7 @@ DECLARE EXTERNAL FUNCTION cdowlong TIMESTAMP NULL
 DECLARE EXTERNAL FUNCTION cdowshort TIMESTAMP NULL
     RETURNS CSTRING(8) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'cdowshort' MODULE_NAME 'tarvo';
 
-/* ---- rounding ---- */
-DECLARE EXTERNAL FUNCTION zahlrunden DOUBLE PRECISION NULL, INTEGER NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'zahlrunden' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION roundtoeven DOUBLE PRECISION NULL, INTEGER NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'roundtoeven' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION rappenrundung DOUBLE PRECISION NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'rappenrundung' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION softround DOUBLE PRECISION NULL, INTEGER NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'softround' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION roundfloat DOUBLE PRECISION NULL, DOUBLE PRECISION NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'roundfloat' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION f_round DOUBLE PRECISION NULL
-    RETURNS INTEGER FREE_IT ENTRY_POINT 'f_round' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION f_truncate DOUBLE PRECISION NULL
-    RETURNS INTEGER FREE_IT ENTRY_POINT 'f_truncate' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION f_floor DOUBLE PRECISION NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_floor' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION f_ceiling DOUBLE PRECISION NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_ceiling' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION f_frac DOUBLE PRECISION NULL
-    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_frac' MODULE_NAME 'tarvo';
-
-
-/* ==== dates: date parts, comparisons, ages and intervals, period boundaries ==== */
-
-/* Names the server refuses as plain function names or cannot call (declared SQL name -> entry
- * point). Call them with the quotes, in dialect 3:
- *   "SECOND" -> second, "MINUTE" -> minute, "HOUR" -> hour, "MILLISECOND" -> millisecond,
- *   "MONTH" -> month, "YEAR" -> year, "WEEK" -> week
- */
-
-/* ---- date parts and comparisons ---- */
+/* ---- Date parts and comparisons ---- */
 DECLARE EXTERNAL FUNCTION "SECOND" TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'second' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION "MINUTE" TIMESTAMP NULL
@@ -131,7 +109,7 @@ DECLARE EXTERNAL FUNCTION mindate TIMESTAMP NULL, TIMESTAMP NULL
 DECLARE EXTERNAL FUNCTION maxdate TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'maxdate' MODULE_NAME 'tarvo';
 
-/* ---- ages and intervals, working days ---- */
+/* ---- Ages in days ---- */
 DECLARE EXTERNAL FUNCTION ageindays TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'ageindays' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION ageindaysnull TIMESTAMP NULL, TIMESTAMP NULL
@@ -142,6 +120,8 @@ DECLARE EXTERNAL FUNCTION ageindaysthresholdnull TIMESTAMP NULL, TIMESTAMP NULL,
     RETURNS INTEGER FREE_IT ENTRY_POINT 'ageindaysthresholdnull' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION daysbetween TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'daysbetween' MODULE_NAME 'tarvo';
+
+/* ---- Ages in weeks, months and years ---- */
 DECLARE EXTERNAL FUNCTION ageinweeks TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'ageinweeks' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION ageinweeksnull TIMESTAMP NULL, TIMESTAMP NULL
@@ -182,6 +162,8 @@ DECLARE EXTERNAL FUNCTION ageinyearsthresholdnull TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'ageinyearsthresholdnull' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION yearsbetween TIMESTAMP NULL, TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'yearsbetween' MODULE_NAME 'tarvo';
+
+/* ---- Weekday counts and working days ---- */
 DECLARE EXTERNAL FUNCTION ageinworkingdays TIMESTAMP NULL, TIMESTAMP NULL, INTEGER NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'ageinworkingdays' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION ageinworkingdaysthreshold TIMESTAMP NULL, TIMESTAMP NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL
@@ -191,7 +173,7 @@ DECLARE EXTERNAL FUNCTION workingdaysbetween TIMESTAMP NULL, TIMESTAMP NULL, INT
 DECLARE EXTERNAL FUNCTION countweekdays TIMESTAMP NULL, TIMESTAMP NULL, INTEGER NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'countweekdays' MODULE_NAME 'tarvo';
 
-/* ---- period boundaries ---- */
+/* ---- Period boundaries ---- */
 DECLARE EXTERNAL FUNCTION firstdaymonth TIMESTAMP NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'firstdaymonth' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION lastdaymonth TIMESTAMP NULL
@@ -249,14 +231,7 @@ DECLARE EXTERNAL FUNCTION firstdaywoy INTEGER NULL, INTEGER NULL
 DECLARE EXTERNAL FUNCTION lastdaywoy INTEGER NULL, INTEGER NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'lastdaywoy' MODULE_NAME 'tarvo';
 
-/* ---- end of dates-1 ---- */
-
-
-/* ==== dates: construction and arithmetic, Easter and feasts, sub-day ages, date text and parsing ==== */
-
-/* Every function of this section is declared under its own entry-point name. */
-
-/* ---- construction ---- */
+/* ---- Construction ---- */
 DECLARE EXTERNAL FUNCTION encodetimestamp INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'encodetimestamp' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION r_encodedatetime INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL
@@ -276,7 +251,7 @@ DECLARE EXTERNAL FUNCTION striptime TIMESTAMP NULL
 DECLARE EXTERNAL FUNCTION stripdate TIMESTAMP NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'stripdate' MODULE_NAME 'tarvo';
 
-/* ---- moving a timestamp ---- */
+/* ---- Moving a timestamp ---- */
 DECLARE EXTERNAL FUNCTION addsecond TIMESTAMP NULL, INTEGER NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'addsecond' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION addminute TIMESTAMP NULL, INTEGER NULL
@@ -296,7 +271,7 @@ DECLARE EXTERNAL FUNCTION incdate TIMESTAMP NULL, INTEGER NULL, INTEGER NULL, IN
 DECLARE EXTERNAL FUNCTION incdatetime TIMESTAMP NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL, INTEGER NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'incdatetime' MODULE_NAME 'tarvo';
 
-/* ---- day fractions, UTC and local time ---- */
+/* ---- Day fractions, UTC and local time ---- */
 DECLARE EXTERNAL FUNCTION doubletodate DOUBLE PRECISION NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'doubletodate' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION doubletotime DOUBLE PRECISION NULL
@@ -338,7 +313,7 @@ DECLARE EXTERNAL FUNCTION pfingstmontag INTEGER NULL
 DECLARE EXTERNAL FUNCTION fronleichnam INTEGER NULL
     RETURNS TIMESTAMP FREE_IT ENTRY_POINT 'fronleichnam' MODULE_NAME 'tarvo';
 
-/* ---- time differences, sub-day ages, industrial minutes ---- */
+/* ---- Time differences, sub-day ages, industrial minutes ---- */
 DECLARE EXTERNAL FUNCTION zeitdifferenz TIMESTAMP NULL, TIMESTAMP NULL, CSTRING(255) CHARACTER SET ISO8859_1 NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'zeitdifferenz' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION ageinseconds TIMESTAMP NULL, TIMESTAMP NULL
@@ -378,7 +353,7 @@ DECLARE EXTERNAL FUNCTION indminutesbetweenthr TIMESTAMP NULL, TIMESTAMP NULL, T
 DECLARE EXTERNAL FUNCTION indminutesbetweenthrib TIMESTAMP NULL, TIMESTAMP NULL, TIMESTAMP NULL, INTEGER NULL, TIMESTAMP NULL, INTEGER NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'indminutesbetweenthrib' MODULE_NAME 'tarvo';
 
-/* ---- week numbers, date text, periods, clock times ---- */
+/* ---- Week numbers, date text, periods, clock times ---- */
 DECLARE EXTERNAL FUNCTION kalenderwoche TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'kalenderwoche' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION woyiso TIMESTAMP NULL
@@ -401,19 +376,20 @@ DECLARE EXTERNAL FUNCTION subperiod CSTRING(255) CHARACTER SET ISO8859_1 NULL, C
     RETURNS CSTRING(32) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'subperiod' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION strtotime CSTRING(255) CHARACTER SET ISO8859_1 NULL
     RETURNS TIME FREE_IT ENTRY_POINT 'strtotime' MODULE_NAME 'tarvo';
-/* ---- end of dates-2 ---- */
 
 
-/* ==== single-byte text: core, words, case tables and phonetic codes, numbers as text ==== */
+/* ==== Single-byte text ==== */
 /* Names the server refuses or shadows (declared SQL name -> entry point):
- *   "LEFT" -> left, "RIGHT" -> right, "UPPER" -> upper, "LOWER" -> lower, "CHARACTER" -> character
- *     (reserved words: declared and called as quoted identifiers, e.g. "LEFT"('abc', 2));
- *   "SPACE" -> space (declares as a plain name but cannot be called);
- *   strreverse -> reverse (a plain reverse would shadow the built-in REVERSE of every text).
+ *   reserved words: "CHARACTER" -> character, "LEFT" -> left, "RIGHT" -> right, "UPPER" -> upper,
+ *     "LOWER" -> lower;
+ *   declare as plain names but cannot be called: "SPACE" -> space;
+ *   would shadow a built-in function of every text: strreverse -> reverse, strreplace -> replace.
+ *
  * Fixed characters take no arguments and are called with empty parentheses: crlf().
- * findchar and r_c are exported helpers outside the call frame and are not declared. */
+ * findchar and r_c are exported helpers outside the call frame and are not declared.
+ */
 
-/* ---- string core ---- */
+/* ---- String core ---- */
 DECLARE EXTERNAL FUNCTION stringlength CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'stringlength' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION ord CSTRING(32767) CHARACTER SET ISO8859_1 NULL
@@ -479,7 +455,7 @@ DECLARE EXTERNAL FUNCTION "SPACE" INTEGER NULL
 DECLARE EXTERNAL FUNCTION strreverse CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'reverse' MODULE_NAME 'tarvo';
 
-/* ---- words, list items and lines ---- */
+/* ---- Words, list items and lines ---- */
 DECLARE EXTERNAL FUNCTION wordcount CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'wordcount' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION r_wordcount CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL
@@ -501,7 +477,7 @@ DECLARE EXTERNAL FUNCTION propercase CSTRING(32767) CHARACTER SET ISO8859_1 NULL
 DECLARE EXTERNAL FUNCTION linewrap CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'linewrap' MODULE_NAME 'tarvo';
 
-/* ---- case tables, transliteration, phonetic codes and sort keys ---- */
+/* ---- Case tables, transliteration, phonetic codes and sort keys ---- */
 DECLARE EXTERNAL FUNCTION "UPPER" CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'upper' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION "LOWER" CSTRING(32767) CHARACTER SET ISO8859_1 NULL
@@ -523,7 +499,7 @@ DECLARE EXTERNAL FUNCTION soundex CSTRING(32767) CHARACTER SET ISO8859_1 NULL
 DECLARE EXTERNAL FUNCTION gsoundex CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'gsoundex' MODULE_NAME 'tarvo';
 
-/* ---- numbers with a format, digits, telephone numbers, mail domains ---- */
+/* ---- Numbers with a format, digits, telephone numbers, mail domains ---- */
 DECLARE EXTERNAL FUNCTION inttostr INTEGER NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'inttostr' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION floattostr DOUBLE PRECISION NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
@@ -535,15 +511,7 @@ DECLARE EXTERNAL FUNCTION telefonnr CSTRING(32767) CHARACTER SET ISO8859_1 NULL,
 DECLARE EXTERNAL FUNCTION domainfromemail CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'domainfromemail' MODULE_NAME 'tarvo';
 
-/* ---- end of text ---- */
-
-
-/* ==== single-byte search, count and replace; text blobs ==== */
-/* Declared SQL name -> entry point, where the server's own names are in the way:
- *   strreplace -> replace   (REPLACE would shadow the server's built-in REPLACE)
- * Blob results are written into the record of the last argument (RETURNS PARAMETER n). */
-
-/* ---- finding, counting, comparing ---- */
+/* ---- Finding, counting, comparing ---- */
 DECLARE EXTERNAL FUNCTION strpos CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'strpos' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION strsub CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
@@ -563,25 +531,26 @@ DECLARE EXTERNAL FUNCTION equalstring CSTRING(32767) CHARACTER SET ISO8859_1 NUL
 DECLARE EXTERNAL FUNCTION r_strcmp CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'r_strcmp' MODULE_NAME 'tarvo';
 
-/* ---- editing and replacing ---- */
+/* ---- Editing and replacing ---- */
 DECLARE EXTERNAL FUNCTION strrm CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'strrm' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION strstuff CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL,
-    CSTRING(32767) CHARACTER SET ISO8859_1 NULL
+DECLARE EXTERNAL FUNCTION strstuff CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'strstuff' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION strreplace CSTRING(32767) CHARACTER SET ISO8859_1 NULL,
-    CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
+DECLARE EXTERNAL FUNCTION strreplace CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'replace' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION replacestring CSTRING(32767) CHARACTER SET ISO8859_1 NULL,
-    CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL
+DECLARE EXTERNAL FUNCTION replacestring CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'replacestring' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION convertsymbols CSTRING(32767) CHARACTER SET ISO8859_1 NULL,
-    CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
+DECLARE EXTERNAL FUNCTION convertsymbols CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'convertsymbols' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION excelstring CSTRING(32767) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32000) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'excelstring' MODULE_NAME 'tarvo';
 
-/* ---- text blobs: figures, text, searches and comparisons ---- */
+
+/* ==== Text blobs ==== */
+/* Blob results are written into the record of the last argument (RETURNS PARAMETER n).
+ */
+
+/* ---- Figures, text, searches and comparisons ---- */
 DECLARE EXTERNAL FUNCTION blobsize BLOB
     RETURNS INTEGER FREE_IT ENTRY_POINT 'blobsize' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION blobsegmentcount BLOB
@@ -617,18 +586,15 @@ DECLARE EXTERNAL FUNCTION r_blobmid BLOB, INTEGER NULL, INTEGER NULL
 DECLARE EXTERNAL FUNCTION excelblob BLOB
     RETURNS CSTRING(32000) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'excelblob' MODULE_NAME 'tarvo';
 
-/* ---- text blobs: writing result blobs ---- */
+/* ---- Writing result blobs ---- */
 DECLARE EXTERNAL FUNCTION strblob CSTRING(32767) CHARACTER SET ISO8859_1 NULL, BLOB
     RETURNS PARAMETER 2 ENTRY_POINT 'strblob' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION blobcat BLOB, BLOB, BLOB
     RETURNS PARAMETER 3 ENTRY_POINT 'blobcat' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION blobcatstr BLOB, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, BLOB
     RETURNS PARAMETER 3 ENTRY_POINT 'blobcatstr' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION blobreplacestring BLOB, CSTRING(32767) CHARACTER SET ISO8859_1 NULL,
-    CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL, BLOB
+DECLARE EXTERNAL FUNCTION blobreplacestring BLOB, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, INTEGER NULL, BLOB
     RETURNS PARAMETER 6 ENTRY_POINT 'blobreplacestring' MODULE_NAME 'tarvo';
-
-/* ---- end of text-search ---- */
 
 
 /* ==== UTF-8 text ==== */
@@ -661,24 +627,20 @@ DECLARE EXTERNAL FUNCTION u_reverse CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_reverse' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_strrm CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_strrm' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_strstuff CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL,
-    CSTRING(8191) CHARACTER SET UTF8 NULL
+DECLARE EXTERNAL FUNCTION u_strstuff CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_strstuff' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_repeattrim CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_repeattrim' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_padleft CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL,
-    INTEGER NULL
+DECLARE EXTERNAL FUNCTION u_padleft CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_padleft' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_padright CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL,
-    INTEGER NULL
+DECLARE EXTERNAL FUNCTION u_padright CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_padright' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_padcenter CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL,
-    INTEGER NULL
+DECLARE EXTERNAL FUNCTION u_padcenter CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_padcenter' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_euroval DOUBLE PRECISION NULL
     RETURNS CSTRING(400) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_euroval' MODULE_NAME 'tarvo';
 
-/* ---- UTF-8 date names and date text ---- */
+/* ---- Date names and date text ---- */
 DECLARE EXTERNAL FUNCTION u_dowshort TIMESTAMP NULL
     RETURNS CSTRING(255) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_dowshort' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_dowlong TIMESTAMP NULL
@@ -695,11 +657,10 @@ DECLARE EXTERNAL FUNCTION u_monthshortlang TIMESTAMP NULL, CSTRING(255) CHARACTE
     RETURNS CSTRING(255) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_monthshortlang' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_monthlonglang TIMESTAMP NULL, CSTRING(255) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(255) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_monthlonglang' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_date2strlang TIMESTAMP NULL, CSTRING(8191) CHARACTER SET UTF8 NULL,
-    CSTRING(255) CHARACTER SET UTF8 NULL
+DECLARE EXTERNAL FUNCTION u_date2strlang TIMESTAMP NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(255) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_date2strlang' MODULE_NAME 'tarvo';
 
-/* ---- UTF-8 search, words, case, stripping, transliteration, replacement, blobs ---- */
+/* ---- Search, words, case, stripping, transliteration, replacement, blobs ---- */
 DECLARE EXTERNAL FUNCTION u_substr CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'u_substr' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_blobsubstr BLOB, CSTRING(8191) CHARACTER SET UTF8 NULL
@@ -718,30 +679,21 @@ DECLARE EXTERNAL FUNCTION u_lower CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_lower' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_stripstring CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_stripstring' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_stripstringhold CSTRING(8191) CHARACTER SET UTF8 NULL,
-    CSTRING(8191) CHARACTER SET UTF8 NULL
+DECLARE EXTERNAL FUNCTION u_stripstringhold CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_stripstringhold' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_convertsymbols CSTRING(8191) CHARACTER SET UTF8 NULL,
-    CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
+DECLARE EXTERNAL FUNCTION u_convertsymbols CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_convertsymbols' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION u_cyrillic_latin CSTRING(8191) CHARACTER SET UTF8 NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_cyrillic_latin' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_replacestring CSTRING(8191) CHARACTER SET UTF8 NULL,
-    CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL
+DECLARE EXTERNAL FUNCTION u_replacestring CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL
     RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'u_replacestring' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION u_blobreplacestring BLOB, CSTRING(8191) CHARACTER SET UTF8 NULL,
-    CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL, BLOB
+DECLARE EXTERNAL FUNCTION u_blobreplacestring BLOB, CSTRING(8191) CHARACTER SET UTF8 NULL, CSTRING(8191) CHARACTER SET UTF8 NULL, INTEGER NULL, INTEGER NULL, BLOB
     RETURNS PARAMETER 6 ENTRY_POINT 'u_blobreplacestring' MODULE_NAME 'tarvo';
 
-/* ---- end of utf8 ---- */
 
+/* ==== Numbers: integers and bits, rounding, mathematics, random numbers, numbers as text ==== */
 
-/* ==== numbers: integers and bits, mathematics and random numbers, numbers as text, constants, conversions, number systems ==== */
-/* Names the server refuses or shadows (declared SQL name -> entry point):
- *  pi -> 'pi': declared under its own name; it hides the server's built-in PI(), which returns
- *  the same value (the double nearest pi). No other name of this section clashes. */
-
-/* ---- integers, bits and comparisons ---- */
+/* ---- Integers, bits and comparisons ---- */
 DECLARE EXTERNAL FUNCTION f_bin_and INTEGER NULL, INTEGER NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'f_bin_and' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION f_bin_or INTEGER NULL, INTEGER NULL
@@ -789,7 +741,29 @@ DECLARE EXTERNAL FUNCTION r_dividezero DOUBLE PRECISION NULL, DOUBLE PRECISION N
 DECLARE EXTERNAL FUNCTION r_z BIGINT NULL
     RETURNS BIGINT FREE_IT ENTRY_POINT 'r_z' MODULE_NAME 'tarvo';
 
-/* ---- exponentials, logarithms, trigonometry, hyperbolic functions ---- */
+/* ---- Rounding ---- */
+DECLARE EXTERNAL FUNCTION zahlrunden DOUBLE PRECISION NULL, INTEGER NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'zahlrunden' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION roundtoeven DOUBLE PRECISION NULL, INTEGER NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'roundtoeven' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION rappenrundung DOUBLE PRECISION NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'rappenrundung' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION softround DOUBLE PRECISION NULL, INTEGER NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'softround' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION roundfloat DOUBLE PRECISION NULL, DOUBLE PRECISION NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'roundfloat' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION f_round DOUBLE PRECISION NULL
+    RETURNS INTEGER FREE_IT ENTRY_POINT 'f_round' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION f_truncate DOUBLE PRECISION NULL
+    RETURNS INTEGER FREE_IT ENTRY_POINT 'f_truncate' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION f_floor DOUBLE PRECISION NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_floor' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION f_ceiling DOUBLE PRECISION NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_ceiling' MODULE_NAME 'tarvo';
+DECLARE EXTERNAL FUNCTION f_frac DOUBLE PRECISION NULL
+    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_frac' MODULE_NAME 'tarvo';
+
+/* ---- Exponentials, logarithms, trigonometry, hyperbolic functions ---- */
 DECLARE EXTERNAL FUNCTION f_exp DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_exp' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION f_ln DOUBLE PRECISION NULL
@@ -853,7 +827,7 @@ DECLARE EXTERNAL FUNCTION artanh DOUBLE PRECISION NULL
 DECLARE EXTERNAL FUNCTION arcoth DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'arcoth' MODULE_NAME 'tarvo';
 
-/* ---- random numbers ---- */
+/* ---- Random numbers ---- */
 DECLARE EXTERNAL FUNCTION f_rand
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'f_rand' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION getrandom INTEGER NULL
@@ -863,7 +837,7 @@ DECLARE EXTERNAL FUNCTION intrandom INTEGER NULL, INTEGER NULL
 DECLARE EXTERNAL FUNCTION doublerandom INTEGER NULL, INTEGER NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'doublerandom' MODULE_NAME 'tarvo';
 
-/* ---- numbers as text ---- */
+/* ---- Numbers as text ---- */
 DECLARE EXTERNAL FUNCTION fixedpoint DOUBLE PRECISION NULL, INTEGER NULL
     RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'fixedpoint' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION fixedpointlang DOUBLE PRECISION NULL, INTEGER NULL, CSTRING(256) CHARACTER SET ISO8859_1 NULL, CSTRING(256) CHARACTER SET ISO8859_1 NULL
@@ -877,7 +851,13 @@ DECLARE EXTERNAL FUNCTION inputval DOUBLE PRECISION NULL, CSTRING(256) CHARACTER
 DECLARE EXTERNAL FUNCTION numinwords DOUBLE PRECISION NULL, INTEGER NULL, CSTRING(64) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(8191) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'numinwords' MODULE_NAME 'tarvo';
 
-/* ---- constants ---- */
+
+/* ==== Constants ==== */
+/* Names the server refuses or shadows (declared SQL name -> entry point):
+ *   pi keeps its name and hides the built-in function of that name, which gives the same value.
+ */
+
+/* ---- Physical and mathematical constants ---- */
 DECLARE EXTERNAL FUNCTION pi
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'pi' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION euler
@@ -891,7 +871,10 @@ DECLARE EXTERNAL FUNCTION k
 DECLARE EXTERNAL FUNCTION epsilon
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'epsilon' MODULE_NAME 'tarvo';
 
-/* ---- unit conversions (printed by src/conv_functions/declarations.sh) ---- */
+
+/* ==== Conversions: units, number systems and time notations ==== */
+
+/* ---- Unit conversions ---- */
 DECLARE EXTERNAL FUNCTION lp100km2mpl DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'lp100km2mpl' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION mpl2lp100km DOUBLE PRECISION NULL
@@ -1144,9 +1127,8 @@ DECLARE EXTERNAL FUNCTION radtodeg DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'radtodeg' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION degtorad DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'degtorad' MODULE_NAME 'tarvo';
-/* ---- end of unit conversions ---- */
 
-/* ---- number systems and time notations ---- */
+/* ---- Number systems and time notations ---- */
 DECLARE EXTERNAL FUNCTION converttobase INTEGER NULL, INTEGER NULL, CSTRING(256) CHARACTER SET ISO8859_1 NULL
     RETURNS CSTRING(32) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'converttobase' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION convertfrombase CSTRING(256) CHARACTER SET ISO8859_1 NULL, INTEGER NULL, CSTRING(256) CHARACTER SET ISO8859_1 NULL
@@ -1173,17 +1155,12 @@ DECLARE EXTERNAL FUNCTION indtime2time DOUBLE PRECISION NULL
     RETURNS TIME FREE_IT ENTRY_POINT 'indtime2time' MODULE_NAME 'tarvo';
 
 
-/* ---- end of numbers ---- */
+/* ==== Check digits, carrier codes and MD5 ==== */
+/* encryptmd5 takes CHARACTER SET NONE so that it digests the bytes of the text as they are (UTF-8
+ * from a UTF8 column or connection).
+ */
 
-
-/* ==== check digits, carrier codes, MD5, UUIDs and the miscellany ==== */
-/* Every argument is NULL-able; the texts are ISO8859_1 except where noted. encryptmd5 takes
- * CHARACTER SET NONE so that it digests the bytes of the text as they are (UTF-8 from a UTF8
- * column or connection). The first argument of dnvl2, invl2 and snvl2 is only tested for NULL, so
- * it is a CSTRING of CHARACTER SET NONE, to which the server converts any value. Every name of
- * this section is declared and called under its entry point's name. */
-
-/* ---- cross sums and check digits ---- */
+/* ---- Cross sums and check digits ---- */
 DECLARE EXTERNAL FUNCTION crosssum INTEGER NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'crosssum' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION iteratecrosssum INTEGER NULL
@@ -1243,7 +1220,10 @@ DECLARE EXTERNAL FUNCTION upstncheck CSTRING(1024) CHARACTER SET ISO8859_1 NULL
 DECLARE EXTERNAL FUNCTION encryptmd5 CSTRING(32767) CHARACTER SET NONE NULL
     RETURNS CSTRING(32) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'encryptmd5' MODULE_NAME 'tarvo';
 
-/* ---- UUIDs ---- */
+
+/* ==== UUIDs ==== */
+
+/* ---- Generation, text forms and inspection ---- */
 DECLARE EXTERNAL FUNCTION uuid1mac
     RETURNS CSTRING(36) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'uuid1mac' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION uuid1rand
@@ -1275,7 +1255,13 @@ DECLARE EXTERNAL FUNCTION check_uuid CSTRING(256) CHARACTER SET ISO8859_1 NULL
 DECLARE EXTERNAL FUNCTION check_uuidcompr CSTRING(256) CHARACTER SET ISO8859_1 NULL
     RETURNS INTEGER BY VALUE ENTRY_POINT 'check_uuidcompr' MODULE_NAME 'tarvo';
 
-/* ---- null substitution, aif, identity ---- */
+
+/* ==== Null substitution, comparison and identity ==== */
+/* The first argument of dnvl2, invl2 and snvl2 is only tested for NULL, so it is a CSTRING of
+ * CHARACTER SET NONE, to which the server converts any value.
+ */
+
+/* ---- Null substitution, aif and identity ---- */
 DECLARE EXTERNAL FUNCTION dnvl DOUBLE PRECISION NULL, DOUBLE PRECISION NULL
     RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'dnvl' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION invl INTEGER NULL, INTEGER NULL
@@ -1296,5 +1282,3 @@ DECLARE EXTERNAL FUNCTION versionname
     RETURNS CSTRING(19) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'versionname' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION oslanguage
     RETURNS CSTRING(2) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'oslanguage' MODULE_NAME 'tarvo';
-
-/* ---- end of codes ---- */

@@ -31,7 +31,7 @@ import tempfile
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(top, "tools"))
-import udr_gen  # noqa: E402
+import catalog  # noqa: E402
 
 PREFIX = "UDR_"
 CALL = re.compile(r'@("?)([A-Za-z_][A-Za-z0-9_$]*)("?)\s*\(')
@@ -146,7 +146,7 @@ def main(argv):
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--max-arg-bytes", type=int, default=0,
-                    help="declare the UDR form's text arguments this short (tools/udr_gen.py)")
+                    help="declare the UDR form's text arguments this short (tools/catalog.py)")
     ap.add_argument("files", nargs="*")
     opts = ap.parse_args(argv)
     if opts.smoke:
@@ -157,10 +157,9 @@ def main(argv):
     shared_root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), build], check=True,
                                  stdout=subprocess.PIPE, text=True).stdout.strip()
     legacy_sql = open(os.path.join(top, "sql", "tarvo.sql"), encoding="utf-8").read()
-    decls = udr_gen.parse_script(legacy_sql)
-    declared = {d["sql_name"] if d["sql_name"].startswith('"') else d["sql_name"].lower() for d in decls}
-    declared = {k.strip('"') if k.startswith('"') else k for k in declared}
-    udr_sql = udr_gen.udr_sql(decls, "tarvo", PREFIX, "sql/tarvo.sql", opts.max_arg_bytes)
+    cat = catalog.load(os.path.join(top, "catalog"))
+    declared = {f.sql_name.strip('"') if f.sql_name.startswith('"') else f.sql_name.lower() for f in cat.functions}
+    udr_sql = catalog.udr_sql(cat, "tarvo", PREFIX, opts.max_arg_bytes)
     bench = load_bench(files, declared)
     udfdir = server_udf_dir()
     peers = bool(udfdir) and all(os.path.exists(os.path.join(udfdir, m)) for m in ("ib_udf.so", "fbudf.so"))

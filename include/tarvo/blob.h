@@ -36,3 +36,9 @@ void write_blob_bytes(Blob* out, std::string_view bytes) noexcept;
 void copy_blob_segments(const Blob* from, Blob* out);
 
 }  // namespace tarvo
+
+// The blob text in a result block (to_result non-zero, cut at 32767 bytes) or in a heap block from
+// malloc of the text's length plus one, which the caller releases with free. A NULL blob (or a
+// missing record) gives the empty text; nullptr only when no memory can be had. Exported for the
+// modules that link against this one; not an SQL function.
+extern "C" TARVO_EXPORT char* intern_blobaspchar(const tarvo::Blob* blob, int to_result);

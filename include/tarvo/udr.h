@@ -1,7 +1,7 @@
 // The UDR form of the module: every SQL entry point callable as a UDR function of the same name,
 // computing through the very same entry point as its legacy declaration.
 //
-// One generic adapter serves them all. A table generated from sql/tarvo.sql at build time records,
+// One generic adapter serves them all. A table generated from the catalog at build time records,
 // for each entry point, its address and the kinds of its arguments and result; the routine's input
 // and output messages (types, offsets, null flags, as the server describes them) say where each
 // value lies. A call turns the input message into the pointers the legacy call would receive,
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tarvo/blob.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cstddef>
@@ -19,7 +20,7 @@
 
 namespace tarvo::udr {
 
-inline constexpr std::size_t kMaxArgs = 10;   // the generator refuses declarations with more
+inline constexpr std::size_t kMaxArgs = kMaxEntryArgs;   // the catalog refuses functions with more
 inline constexpr unsigned kCharsetUtf8 = 4;    // RDB$CHARACTER_SETS id of UTF8
 inline constexpr unsigned kCharsetLatin1 = 21; // and of ISO8859_1
 
@@ -47,7 +48,7 @@ struct Routine {
     Arg args[kMaxArgs];
 };
 
-// The generated table (build dir, from sql/tarvo.sql).
+// The generated table (build dir, from the catalog).
 extern const Routine kRoutines[];
 extern const std::size_t kRoutineCount;
 

@@ -95,10 +95,3 @@ int sq_to_int(char c) noexcept;
 std::tm get__uuid_timestamp(const uuid_record* uuid) noexcept;
 
 }  // namespace tarvo
-
-extern "C" {
-// 1 when text starts with exactly 36 hexadecimal digits and hyphens, else 0 (NULL included).
-TARVO_EXPORT int check_uuid(const char* text);
-// 1 when text starts with exactly 22 letters, digits, "!" and "*", else 0 (NULL included).
-TARVO_EXPORT int check_uuidcompr(const char* text);
-}

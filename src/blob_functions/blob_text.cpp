@@ -6,9 +6,9 @@
 // bytes, the most a result block holds.
 #include "tarvo/blob.h"
 #include "tarvo/case_tables.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
 
 #include <cstdint>
 #include <cstdlib>

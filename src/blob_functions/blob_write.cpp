@@ -5,9 +5,9 @@
 // inputs contributes nothing but does not make the result NULL. Texts longer than one segment can
 // carry go out in several segments.
 #include "tarvo/blob.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
 
 #include <string>
 #include <string_view>

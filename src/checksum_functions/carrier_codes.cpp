@@ -1,6 +1,7 @@
 // Code 39 bar codes with their modulo-43 check character, and UPS tracking numbers (1Z, fifteen
 // characters, one check digit). Characters the code does not allow are dropped, and the check is
 // computed over what is kept.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <string>

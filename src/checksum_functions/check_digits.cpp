@@ -2,6 +2,7 @@
 // decimal digits out of the text (every other byte is skipped), keep the data digits of the kind
 // and compute the check digit of those. A complete number that still carries its check digit
 // therefore gives the same data digits as the number without it.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cstddef>

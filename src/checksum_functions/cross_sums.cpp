@@ -1,5 +1,6 @@
 // Cross sums of an integer: every one works on the decimal digits of a positive value, from the
 // units digit upwards; zero and negative values give 0.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 extern "C" TARVO_EXPORT int* crosssum(const int* n)

@@ -1,4 +1,5 @@
 // The MD5 digest of a text as 32 lower-case hexadecimal digits.
+#include "tarvo/entry_points.h"
 #include "tarvo/md5.h"
 
 #include <cstring>

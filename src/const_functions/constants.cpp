@@ -1,5 +1,6 @@
 // Constants without arguments: pi, e, standard gravity, the speed of light, absolute zero in
 // degrees Celsius, and the tolerance of the commercial rounding.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Integers in other notations (any base over a caller's alphabet, a base-33 notation without "0"
 // and "O", Roman numerals, hexadecimal) and times of day as decimal and industrial hours.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
 

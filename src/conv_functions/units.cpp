@@ -1,5 +1,6 @@
 // Unit conversions: the paired conversions generated from their table, and the eight that are not
 // a single scaling (reciprocal fuel consumption, temperatures, inches, angles).
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/unit_conversions.h"
 

@@ -2,6 +2,7 @@
 // counter and the working-day ages. An age counts from the first timestamp to the second.
 #include "tarvo/ages.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // moves by seconds up to years with month-end clamping; day fractions; UTC and local time.
 #include "field_build.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
 

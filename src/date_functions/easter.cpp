@@ -2,6 +2,7 @@
 // days, each a fixed number of days from Easter Sunday.
 #include "field_build.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cstdint>

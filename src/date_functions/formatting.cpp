@@ -1,9 +1,9 @@
 // Dates as text: ISO and Sunday-based week numbers, the C library's strftime, the same translated
 // into one of the registry's languages, and the library's own picture format with German names.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
-#include "tarvo/date_texts.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "tarvo/languages.h"
 
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 
 #include <cstdlib>

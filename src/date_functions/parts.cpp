@@ -1,6 +1,7 @@
 // Date parts and comparisons: one calendar field, count or flag of a timestamp, and the earlier or
 // later of two timestamps.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 namespace tarvo {

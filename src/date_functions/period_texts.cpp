@@ -1,7 +1,7 @@
 // Durations as text ("[-][days:]hours:minutes:seconds") and clock times with an AM/PM suffix.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
-#include "tarvo/date_texts.h"
 
 #include <cctype>
 #include <cinttypes>

@@ -2,6 +2,7 @@
 // next and of the previous one, and of a week given by number. Every result is midnight of the
 // boundary day; the input's time of day never reaches it.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cstdint>

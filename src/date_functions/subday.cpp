@@ -3,6 +3,7 @@
 // working day.
 #include "tarvo/ages.h"
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/rounding.h"
 

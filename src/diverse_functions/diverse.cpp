@@ -1,4 +1,5 @@
 // Null substitution, an inline if over texts or numbers, and the library's identity.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 
@@ -24,19 +25,19 @@ extern "C" TARVO_EXPORT char* snvl(const char* a, const char* b)
 }
 
 // In the "2" forms the first argument is only tested for NULL, never read.
-extern "C" TARVO_EXPORT double* dnvl2(const void* x, const double* a, const double* b)
+extern "C" TARVO_EXPORT double* dnvl2(const char* x, const double* a, const double* b)
 {
     const double* chosen = x ? a : b;
     return tarvo::double_result(chosen ? *chosen : 0.0);
 }
 
-extern "C" TARVO_EXPORT int* invl2(const void* x, const int* a, const int* b)
+extern "C" TARVO_EXPORT int* invl2(const char* x, const int* a, const int* b)
 {
     const int* chosen = x ? a : b;
     return tarvo::int_result(chosen ? *chosen : 0);
 }
 
-extern "C" TARVO_EXPORT char* snvl2(const void* x, const char* a, const char* b)
+extern "C" TARVO_EXPORT char* snvl2(const char* x, const char* a, const char* b)
 {
     const char* chosen = x ? a : b;
     return tarvo::text_result(chosen ? chosen : "");

@@ -3,6 +3,7 @@
 // Bit operations work on the unsigned pattern of the 32-bit value, so that no shift or negation
 // here is undefined for any input (INT_MIN included); a division by zero or the one quotient that
 // overflows (INT_MIN / -1, which traps on x86) is never handed to the processor.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <climits>

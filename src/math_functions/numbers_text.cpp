@@ -6,6 +6,7 @@
 // magnitude can make a text run past its buffer. A result that would not fit the 32767 bytes of a
 // text result is refused with SQL NULL rather than cut, so that no caller reads a number whose
 // digits are silently missing.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
 #include "tarvo/rounding.h"

@@ -7,6 +7,7 @@
 // seeds again with time + process id, so two of them first called in the same second restart the
 // same sequence. Two threads making the first call of one function at the same moment may both
 // seed, which is harmless; the marks are atomic so that this race is a well-defined one.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <unistd.h>
@@ -70,7 +71,9 @@ TARVO_EXPORT double* f_rand()
     return tarvo::double_result(r / 2147483647.0);
 }
 
-TARVO_EXPORT int* getrandom(const int* n)
+// The entry point getrandom: the C library has a function of that name, so C++ code knows this one
+// as tarvo_getrandom, and the prototype gives it its exported name.
+TARVO_EXPORT int* tarvo_getrandom(const int* n)
 {
     if (!n) return nullptr;
     const int r = next_random(getrandom_seeded);

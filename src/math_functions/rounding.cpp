@@ -1,3 +1,4 @@
+#include "tarvo/entry_points.h"
 #include "tarvo/rounding.h"
 
 #include <climits>

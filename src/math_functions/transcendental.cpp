@@ -3,6 +3,7 @@
 // Outside a function's real domain the C mathematics library decides (infinity or NaN), except
 // where a function refuses the argument with SQL NULL: the inverse sine and cosine outside
 // [-1, 1], the hyperbolic cotangent of 0, and the area functions outside their domains.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 
 #include <cmath>

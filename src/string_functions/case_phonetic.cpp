@@ -2,6 +2,7 @@
 // Latin transliteration, ROT13, folding of accented letters, sort keys, and the two phonetic codes
 // (Soundex and the German phonetic code).
 #include "tarvo/case_tables.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
 

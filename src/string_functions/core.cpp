@@ -3,6 +3,7 @@
 //
 // Results are built in the result block and never pass kMaxText bytes: a repetition or a padding
 // width that asks for more is cut there.
+#include "tarvo/entry_points.h"
 #include "tarvo/strings.h"
 
 #include <algorithm>

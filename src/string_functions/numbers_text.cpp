@@ -8,6 +8,7 @@
 // without any conversion. Any other format (a second conversion, '*', a length modifier, %s, %n,
 // %p, a format that ends inside a conversion) never reaches the formatter: the result is NULL.
 // A width or precision above 32767 counts as 32767, and the formatted text is cut at 32767 bytes.
+#include "tarvo/entry_points.h"
 #include "tarvo/strings.h"
 
 #include <cmath>

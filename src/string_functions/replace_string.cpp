@@ -1,8 +1,8 @@
 // replacestring and excelstring, and the two helpers behind them that the blob functions share.
 #include "tarvo/case_tables.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
 
 #include <cstdlib>
 #include <cstring>

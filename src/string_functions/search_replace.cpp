@@ -1,7 +1,7 @@
 // Finding, counting and comparing single-byte texts, and editing them by position or by
 // replacement. Positions count bytes; comparisons are exact bytes.
+#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
-#include "tarvo/search_functions.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,6 +7,7 @@
 // word at an alphanumeric byte (or an apostrophe inside a word), and propercase at every byte that
 // is neither alphanumeric nor 0xC0 or above. No result is longer than the text it comes from.
 #include "tarvo/case_tables.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/strings.h"
 
 #include <cstdint>

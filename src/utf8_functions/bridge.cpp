@@ -1,6 +1,8 @@
-// UTF-8 <-> UTF-16 through ICU: the one place where the u_ functions change encoding.
+// UTF-8 <-> UTF-16 through ICU: the one place where the u_ functions change encoding, and where
+// the texts that ICU reads as more than characters (locale IDs, date patterns) are checked first.
 #include "tarvo/utf8.h"
 
+#include <unicode/locid.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
@@ -63,18 +65,37 @@ std::string uchar2utf8(UnitsView u)
     return out;
 }
 
-char* uchar2utf8_result(UnitsView u) noexcept
+char* uchar2utf8_result(UnitsView u, std::size_t max_bytes) noexcept
 {
     char* block = static_cast<char*>(result_block());
     if (!block) return nullptr;
-    int32_t n = to_utf8(block, static_cast<int32_t>(kMaxText), u);
+    const auto limit = static_cast<int32_t>(max_bytes < kMaxText ? max_bytes : kMaxText);
+    int32_t n = to_utf8(block, limit, u);
     if (n < 0) {
-        // Too long for the block: keep the whole characters that fit.
-        n = to_utf8(block, static_cast<int32_t>(kMaxText), u.substr(0, units_fitting(u, kMaxText)));
+        // Too long for the declaration: keep the whole characters that fit.
+        n = to_utf8(block, limit, u.substr(0, units_fitting(u, static_cast<std::size_t>(limit))));
         if (n < 0) n = 0;
     }
     block[n] = '\0';
     return block;
+}
+
+namespace {
+// True when ICU's default locale is one it can work with. ICU derives it once from the server's
+// environment (LC_ALL, LC_MESSAGES, LANG), and a value such as LC_ALL=aaaaaaaaaaaaaaaa gives a
+// bogus one.
+bool default_locale_usable() noexcept { return !icu::Locale::getDefault().isBogus(); }
+}  // namespace
+
+std::optional<DateFormatInput> date_format_input(const char* pattern, const char* locale)
+{
+    // udat_open builds icu::Locale(locale) from the ID; the same construction here sees what it
+    // will see.
+    if (locale && icu::Locale(locale).isBogus()) return std::nullopt;
+    auto units = utf82uchar(pattern);
+    if (!units) return std::nullopt;
+    if (!locale && !default_locale_usable()) locale = "";   // "" is ICU's root locale
+    return DateFormatInput{std::move(*units), locale};
 }
 
 void append_capped(Units& out, UnitsView s)

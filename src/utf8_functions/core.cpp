@@ -1,6 +1,7 @@
 // The UTF-8 string core: length and unit codes, substrings, removal and insertion, reversal,
 // collapsing runs, padding, two fixed no-break spaces and a euro amount. Every position and
 // length counts UTF-16 code units.
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/ustdio.h>

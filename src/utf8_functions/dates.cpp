@@ -2,6 +2,7 @@
 // locale data. The language is an ICU locale ID ("de", "fr_CA"); without one, ICU's default
 // locale speaks.
 #include "tarvo/calendar.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/basictz.h>
@@ -61,20 +62,22 @@ std::optional<UDate> local_instant(const ISC_TIMESTAMP& ts) noexcept
 
 }  // namespace
 
-// Returns SQL NULL when the pattern is not UTF-8 and when ICU cannot open a formatter or format;
-// an unknown pattern letter prints nothing. The text has no length limit of its own.
-char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale) noexcept
+// Returns SQL NULL when the bridge refuses the pattern or the locale (not UTF-8, a bogus locale)
+// and when ICU cannot open a formatter or format; an unknown pattern letter prints nothing. The
+// text is cut at max_bytes, after its last whole character.
+char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale,
+                           std::size_t max_bytes) noexcept
 {
     return guarded([&]() -> char* {
-        const auto pat = utf82uchar(pattern);
-        if (!pat) return nullptr;
+        const auto input = date_format_input(pattern, locale);
+        if (!input) return nullptr;
         const auto when = local_instant(*ts);
         if (!when) return nullptr;
 
         UErrorCode err = U_ZERO_ERROR;
         std::unique_ptr<UDateFormat, decltype(&udat_close)> fmt(
-            udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, -1, pat->data(),
-                      static_cast<int32_t>(pat->size()), &err),
+            udat_open(UDAT_PATTERN, UDAT_PATTERN, input->locale, nullptr, -1, input->pattern.data(),
+                      static_cast<int32_t>(input->pattern.size()), &err),
             &udat_close);
         if (U_FAILURE(err) || !fmt) return nullptr;
         // With a margin of two days: the zone's offset moves the printed day across the reform.
@@ -90,60 +93,70 @@ char* intern_u_format_date(const ISC_TIMESTAMP* ts, const char* pattern, const c
         }
         if (U_FAILURE(err) || n < 0) return nullptr;
         out.resize(std::min(static_cast<std::size_t>(n), out.size()));
-        return uchar2utf8_result(out);
+        return uchar2utf8_result(out, max_bytes);
     });
 }
 
 }  // namespace tarvo
+
+namespace {
+// The weekday and month names are declared CSTRING(255) CHARACTER SET UTF8.
+constexpr std::size_t kNameBytes = tarvo::utf8_declared_bytes(255);
+
+char* name_text(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale) noexcept
+{
+    return tarvo::intern_u_format_date(ts, pattern, locale, kNameBytes);
+}
+}  // namespace
 
 extern "C" {
 
 TARVO_EXPORT char* u_dowshort(const ISC_TIMESTAMP* ts)
 {
     if (!ts) return nullptr;
-    return tarvo::intern_u_format_date(ts, "EE", nullptr);
+    return name_text(ts, "EE", nullptr);
 }
 
 TARVO_EXPORT char* u_dowlong(const ISC_TIMESTAMP* ts)
 {
     if (!ts) return nullptr;
-    return tarvo::intern_u_format_date(ts, "EEEE", nullptr);
+    return name_text(ts, "EEEE", nullptr);
 }
 
 TARVO_EXPORT char* u_monthshort(const ISC_TIMESTAMP* ts)
 {
     if (!ts) return nullptr;
-    return tarvo::intern_u_format_date(ts, "MMM", nullptr);
+    return name_text(ts, "MMM", nullptr);
 }
 
 TARVO_EXPORT char* u_monthlong(const ISC_TIMESTAMP* ts)
 {
     if (!ts) return nullptr;
-    return tarvo::intern_u_format_date(ts, "MMMM", nullptr);
+    return name_text(ts, "MMMM", nullptr);
 }
 
 TARVO_EXPORT char* u_dowshortlang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
-    return tarvo::intern_u_format_date(ts, "EE", locale);
+    return name_text(ts, "EE", locale);
 }
 
 TARVO_EXPORT char* u_dowlonglang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
-    return tarvo::intern_u_format_date(ts, "EEEE", locale);
+    return name_text(ts, "EEEE", locale);
 }
 
 TARVO_EXPORT char* u_monthshortlang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
-    return tarvo::intern_u_format_date(ts, "MMM", locale);
+    return name_text(ts, "MMM", locale);
 }
 
 TARVO_EXPORT char* u_monthlonglang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
-    return tarvo::intern_u_format_date(ts, "MMMM", locale);
+    return name_text(ts, "MMMM", locale);
 }
 
 TARVO_EXPORT char* u_date2strlang(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale)

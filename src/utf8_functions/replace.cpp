@@ -1,5 +1,6 @@
 // Replacing a substring in UTF-8 texts and text blobs, and searching a text blob.
 #include "tarvo/blob.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
@@ -59,7 +60,7 @@ TARVO_EXPORT char* u_replacestring(const char* s, const char* find, const char* 
 // Writes the replaced blob text, without trailing white space, into the result blob. A NULL blob,
 // a NULL find, repl, all or nocase, and a blob text or argument that is not UTF-8 all write an
 // empty blob, as a NULL blob does; the result blob is never left unwritten.
-TARVO_EXPORT tarvo::Blob* u_blobreplacestring(tarvo::Blob* blob, const char* find, const char* repl, const int* all,
+TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const char* find, const char* repl, const int* all,
                                               const int* nocase, tarvo::Blob* result)
 {
     if (!result) return nullptr;
@@ -78,7 +79,7 @@ TARVO_EXPORT tarvo::Blob* u_blobreplacestring(tarvo::Blob* blob, const char* fin
     return result;
 }
 
-TARVO_EXPORT int* u_blobsubstr(tarvo::Blob* blob, const char* pattern)
+TARVO_EXPORT int* u_blobsubstr(const tarvo::Blob* blob, const char* pattern)
 {
     if (tarvo::blob_is_null(blob) || !pattern) return nullptr;
     return tarvo::guarded([&]() -> int* {

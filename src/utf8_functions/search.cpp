@@ -1,6 +1,7 @@
 // UTF-8 search and comparison in texts, words and line wrapping, case mapping, keeping and
 // removing units, symbol translation and the Cyrillic-to-Latin transliteration. White space is
 // ICU's u_isspace, letters and digits ICU's u_isalnum, each asked of a single UTF-16 unit.
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
@@ -171,8 +172,8 @@ const Latin1CaseTables& latin1_case_tables() noexcept
 }
 
 // The mapped text in a result block, or nullptr when s has a character beyond U+00FF, is not
-// well-formed UTF-8 or maps to more than a result block holds: the general path then decides, so
-// every answer stays exactly what it has always been.
+// well-formed UTF-8 or maps to more than a u_ text result carries: the general path then decides
+// (and cuts after the last whole character), so every answer is the one that path gives.
 char* latin1_case(const char* s, const std::array<MappedChar, 256>& map) noexcept
 {
     std::size_t need = 0;
@@ -186,7 +187,7 @@ char* latin1_case(const char* s, const std::array<MappedChar, 256>& map) noexcep
         }
         if (!map[c].size) return nullptr;
         need += map[c].size;
-        if (need > tarvo::kMaxText) return nullptr;
+        if (need > tarvo::kMaxUtf8Text) return nullptr;
     }
     auto* block = static_cast<char*>(tarvo::result_block());
     if (!block) return nullptr;

@@ -3,7 +3,7 @@
 #include "tarvo/uuid.h"
 
 #include "tarvo/calendar.h"
-#include "tarvo/uuid_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <cctype>
 #include <cstdio>

@@ -88,3 +88,15 @@ SELECT u_euroval(12.5) AS euro_12_5,
        u_euroval(1234567.891) AS euro_large,
        u_euroval(NULL) AS euro_null
 FROM rdb$database;
+
+-- A u_ text result carries what CSTRING(8191) CHARACTER SET UTF8 does, 32764 bytes, and is cut
+-- after its last whole character there: 8191 four-byte characters fit exactly, a text of more
+-- characters meets the server's string truncation error (never a character cut in two).
+SELECT char_length(u_strstuff('', 1, 0, RPAD(_UTF8 '', 8191, '😀'))) AS stuff_8191_faces_chars,
+       octet_length(u_strstuff('', 1, 0, RPAD(_UTF8 '', 8191, '😀'))) AS stuff_8191_faces_bytes,
+       char_length(u_padright('x', '😀', 16383)) AS padright_faces_chars,
+       octet_length(u_padright('x', '😀', 16383)) AS padright_faces_bytes
+FROM rdb$database;
+
+SELECT u_strstuff('__@=;-x', 31, 1582, RPAD(_UTF8 '', 8191, '😀')) AS stuff_too_many_chars
+FROM rdb$database;

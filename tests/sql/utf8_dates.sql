@@ -43,3 +43,19 @@ SELECT u_date2strlang(TIMESTAMP '2024-01-15 10:30', 'yyyy-MM-dd', 'en') AS iso_d
        u_date2strlang(TIMESTAMP '2024-01-15 10:30', 'yyyy', NULL) AS null_locale,
        u_date2strlang(TIMESTAMP '2024-01-15 10:30', 'yyyy', 'de@' || rpad('', 200, 'x')) AS refused_locale
 FROM rdb$database;
+
+-- Locale IDs from which ICU can build only a bogus locale (a malformed keyword list, a first field
+-- of 12 bytes or more) give NULL, whatever the pattern; the flexible day period 'B' once brought
+-- the server down with them. Valid locales keep their texts.
+SELECT u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', 'B', 'aaaaaaaaaaaaaaaa') AS bogus_locale_day_period,
+       u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', 'B', '@=') AS bogus_keywords_day_period,
+       u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', 'yyyy', 'de@calendar=') AS bogus_keywords_year,
+       u_date2strlang(TIMESTAMP '9999-12-31 23:59:59.9999', RPAD(_UTF8 '', 8191, 'yMdHmsSEBbGzVUQ'''), '__@=;-x')
+           AS bogus_locale_long_pattern,
+       u_dowlonglang(TIMESTAMP '2026-12-24 10:00:00', 'ääääää') AS bogus_locale_dowlong,
+       u_monthshortlang(TIMESTAMP '2026-12-24 10:00:00', 'aaaaaaaaaaaa-DE') AS bogus_locale_monthshort,
+       u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', 'B', 'en') AS day_period_en,
+       u_date2strlang(TIMESTAMP '2026-12-24 22:00:00', 'B', 'de') AS day_period_de,
+       u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', 'B', 'aaaaaaaaaaa') AS day_period_unknown_language,
+       u_date2strlang(TIMESTAMP '2026-12-24 10:00:00', '''B'' b', 'aaaaaaaaaaaaaaaa') AS bogus_locale_quoted
+FROM rdb$database;

@@ -1,9 +1,9 @@
 // Text blobs: reading (delivered in segments of any size), searching, comparing, lines and
 // substrings, and writing result blobs.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 #include "tarvo/replace.h"
-#include "tarvo/blob_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The calendar core: month lengths, the day count, both week numberings, moving by seconds.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 using namespace tarvo_test;
 namespace chr = std::chrono;
 
-extern "C" int* dtime(const ISC_TIMESTAMP*);
 
 namespace {
 

@@ -1,38 +1,10 @@
 // Cross sums, check digits of article and document numbers, Code 39 and UPS tracking numbers.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-extern "C" {
-int* crosssum(const int*);
-int* iteratecrosssum(const int*);
-int* weightcrosssum(const int*);
-int* crossdiff(const int*);
-int* gtin8check(const char*);
-char* gtin8(const char*);
-int* upc12check(const char*);
-char* upc12(const char*);
-int* gtin13check(const char*);
-char* gtin13(const char*);
-int* gtin14check(const char*);
-char* gtin14(const char*);
-int* nve18check(const char*);
-char* nve18(const char*);
-int* isbn13check(const char*);
-char* isbn13(const char*);
-int* isbn10check(const char*);
-char* isbn10(const char*);
-int* issn8check(const char*);
-char* issn8(const char*);
-int* twooffivecheck(const char*);
-char* twooffive(const char*);
-char* code39(const char*);
-char* code39check(const char*);
-char* upstn(const char*);
-int* upstncheck(const char*);
-}
 
 namespace {
 

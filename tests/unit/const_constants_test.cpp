@@ -1,18 +1,10 @@
 // Constants without arguments.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo_test;
-
-extern "C" {
-double* pi();
-double* euler();
-double* g();
-int* c();
-double* k();
-double* epsilon();
-}
 
 TEST(Constants, Values)
 {

@@ -1,5 +1,6 @@
 // Number bases, Roman numerals, hexadecimal, decimal and industrial time.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 using namespace tarvo_test;
 
 extern "C" {
-char* converttobase(const int*, const int*, const char*);
-int* convertfrombase(const char*, const int*, const char*);
-char* convertto33(const int*);
-int* convertfrom33(const char*);
-char* arabic2roman(const int*);
-int* roman2arabic(const char*);
-char* inttohex(const int*, const int*);
-int* hextoint(const char*);
-double* time2dectime(const ISC_TIMESTAMP*);
-ISC_TIME* dectime2time(const double*);
-double* time2indtime(const ISC_TIMESTAMP*);
-ISC_TIME* indtime2time(const double*);
 extern const double msec_in_day;
 }
 

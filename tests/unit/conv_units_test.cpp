@@ -1,5 +1,6 @@
 // Unit conversions: every factor and its direction, and the conversions that are not a scaling.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +12,6 @@ using namespace tarvo_test;
 namespace {
 using Fn = double* (*)(const double*);
 }
-
-#define DECLARE_PAIR(a, b) extern "C" double* a(const double*); extern "C" double* b(const double*);
-DECLARE_PAIR(lp100km2mpl, mpl2lp100km) DECLARE_PAIR(lp100km2kmpl, kmpl2lp100km) DECLARE_PAIR(l2usbu, usbu2l)
-DECLARE_PAIR(l2gbbu, gbbu2l) DECLARE_PAIR(g2dra, dra2g) DECLARE_PAIR(g2obu, obu2g)
-DECLARE_PAIR(kmph2smph, smph2kmph) DECLARE_PAIR(mps2fps, fps2mps) DECLARE_PAIR(kmph2mph, mph2kmph)
-DECLARE_PAIR(kw2bhp, bhp2kw) DECLARE_PAIR(kw2ps, ps2kw) DECLARE_PAIR(nm2lbft, lbft2nm) DECLARE_PAIR(j2cal, cal2j)
-DECLARE_PAIR(pa2torr, torr2pa) DECLARE_PAIR(pa2psi, psi2pa) DECLARE_PAIR(pa2bar, bar2pa)
-DECLARE_PAIR(torr2bar, bar2torr) DECLARE_PAIR(g2t, t2g) DECLARE_PAIR(g2cwt, cwt2g) DECLARE_PAIR(g2st, st2g)
-DECLARE_PAIR(kg2lb, lb2kg) DECLARE_PAIR(g2oztr, oztr2g) DECLARE_PAIR(g2oz, oz2g) DECLARE_PAIR(g2ct, ct2g)
-DECLARE_PAIR(cbm2rt, rt2cbm) DECLARE_PAIR(ml2cup, cup2ml) DECLARE_PAIR(cum2cuyd, cuyd2cum)
-DECLARE_PAIR(cum2cuft, cuft2cum) DECLARE_PAIR(cum2cuin, cuin2cum) DECLARE_PAIR(l2usgal, usgal2l)
-DECLARE_PAIR(l2gbgal, gbgal2l) DECLARE_PAIR(l2usqt, usqt2l) DECLARE_PAIR(l2gbqt, gbqt2l)
-DECLARE_PAIR(l2uspt, uspt2l) DECLARE_PAIR(l2gbpt, gbpt2l) DECLARE_PAIR(ml2usfloz, usfloz2ml)
-DECLARE_PAIR(ml2gbfloz, gbfloz2ml) DECLARE_PAIR(l2bbl, bbl2l) DECLARE_PAIR(sqm2sqyd, sqyd2sqm)
-DECLARE_PAIR(sqm2ac, ac2sqm) DECLARE_PAIR(sqm2sqft, sqft2sqm) DECLARE_PAIR(sqm2morgen, morgen2sqm)
-DECLARE_PAIR(sqm2ha, ha2sqm) DECLARE_PAIR(sqm2ar, ar2sqm) DECLARE_PAIR(mm2p, p2mm) DECLARE_PAIR(m2nm, nm2m)
-DECLARE_PAIR(m2nl, nl2m) DECLARE_PAIR(m2cbl, cbl2m) DECLARE_PAIR(m2shot, shot2m) DECLARE_PAIR(km2sm, sm2km)
-DECLARE_PAIR(km2lea, lea2km) DECLARE_PAIR(m2li, li2m) DECLARE_PAIR(m2rd, rd2m) DECLARE_PAIR(m2ch, ch2m)
-DECLARE_PAIR(m2fur, fur2m) DECLARE_PAIR(m2fm, fm2m) DECLARE_PAIR(km2mile, mile2km) DECLARE_PAIR(m2yd, yd2m)
-DECLARE_PAIR(m2ft, ft2m)
-DECLARE_PAIR(mpgbgal2lp100km, mpusgal2lp100km) DECLARE_PAIR(f2c, c2f) DECLARE_PAIR(m2in, in2m)
-DECLARE_PAIR(radtodeg, degtorad)
-#undef DECLARE_PAIR
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Ages in days, weeks, ISO weeks, months and years with their null, threshold and between
 // members; weekday counts and working-day ages.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -12,38 +13,6 @@
 using namespace tarvo_test;
 namespace chr = std::chrono;
 using TS = ISC_TIMESTAMP;
-
-extern "C" {
-int* ageindays(const TS*, const TS*);
-int* ageindaysnull(const TS*, const TS*);
-int* ageindaysthreshold(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* ageindaysthresholdnull(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* daysbetween(const TS*, const TS*);
-int* ageinweeks(const TS*, const TS*);
-int* ageinweeksnull(const TS*, const TS*);
-int* ageinweeksthreshold(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* ageinweeksthresholdnull(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* weeksbetween(const TS*, const TS*);
-int* ageinweeksiso(const TS*, const TS*);
-int* ageinweeksnulliso(const TS*, const TS*);
-int* ageinweeksthresholdiso(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* ageinweeksthresholdnulliso(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* weeksbetweeniso(const TS*, const TS*);
-int* ageinmonths(const TS*, const TS*);
-int* ageinmonthsnull(const TS*, const TS*);
-int* ageinmonthsthreshold(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* ageinmonthsthresholdnull(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* monthsbetween(const TS*, const TS*);
-int* ageinyears(const TS*, const TS*);
-int* ageinyearsnull(const TS*, const TS*);
-int* ageinyearsthreshold(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* ageinyearsthresholdnull(const TS*, const TS*, const int*, const int*, const int*, const int*);
-int* yearsbetween(const TS*, const TS*);
-int* ageinworkingdays(const TS*, const TS*, const int*);
-int* ageinworkingdaysthreshold(const TS*, const TS*, const int*, const int*, const int*, const int*, const int*);
-int* workingdaysbetween(const TS*, const TS*, const int*);
-int* countweekdays(const TS*, const TS*, const int*);
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Building timestamps, dates and times from numbers, stripping, moving by seconds to years,
 // day fractions, and the UTC / local time conversions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,6 @@
 
 using namespace tarvo_test;
 namespace chr = std::chrono;
-
-extern "C" {
-ISC_TIMESTAMP* encodetimestamp(const int*, const int*, const int*, const int*, const int*, const int*);
-ISC_TIMESTAMP* r_encodedatetime(const int*, const int*, const int*, const int*, const int*, const int*);
-ISC_TIMESTAMP* r_encodedate(const int*, const int*, const int*);
-ISC_DATE* encodedate(const int*, const int*, const int*);
-ISC_DATE* encodedatenull(const int*, const int*, const int*);
-ISC_TIME* encodetime(const int*, const int*, const int*);
-ISC_TIME* encodetimenull(const int*, const int*, const int*);
-ISC_TIMESTAMP* striptime(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* stripdate(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* addsecond(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addminute(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addhour(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addday(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addweek(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addmonth(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* addyear(const ISC_TIMESTAMP*, const int*);
-ISC_TIMESTAMP* incdate(const ISC_TIMESTAMP*, const int*, const int*, const int*);
-ISC_TIMESTAMP* incdatetime(const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*, const int*,
-                           const int*);
-ISC_TIMESTAMP* doubletodate(const double*);
-ISC_TIMESTAMP* doubletotime(const double*);
-ISC_TIMESTAMP* utc2local(const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* local2utc(const ISC_TIMESTAMP*);
-double* tzvalue_to_utc();
-}
 
 namespace {
 

@@ -1,28 +1,12 @@
 // Easter Sunday and the feasts that hang on it.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace tarvo_test;
-
-extern "C" {
-ISC_TIMESTAMP* osterdatum(const int*);
-ISC_TIMESTAMP* weiberfastnacht(const int*);
-ISC_TIMESTAMP* rosenmontag(const int*);
-ISC_TIMESTAMP* karnevalsdienstag(const int*);
-ISC_TIMESTAMP* aschermittwoch(const int*);
-ISC_TIMESTAMP* palmsonntag(const int*);
-ISC_TIMESTAMP* gruendonnerstag(const int*);
-ISC_TIMESTAMP* karfreitag(const int*);
-ISC_TIMESTAMP* ostersamstag(const int*);
-ISC_TIMESTAMP* ostermontag(const int*);
-ISC_TIMESTAMP* himmelfahrt(const int*);
-ISC_TIMESTAMP* pfingstsonntag(const int*);
-ISC_TIMESTAMP* pfingstmontag(const int*);
-ISC_TIMESTAMP* fronleichnam(const int*);
-}
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Week numbers as text, strftime and its translation, the picture format, period texts and
 // clock times.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/languages.h"
 #include "tarvo/latin1.h"
-#include "tarvo/date_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Date parts and comparisons: calendar fields, weekday and week numberings, month lengths,
 // timestamps as numbers, equality and the earlier or later of two timestamps.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,35 +10,6 @@
 
 using namespace tarvo_test;
 namespace chr = std::chrono;
-
-extern "C" {
-int* second(const ISC_TIMESTAMP*);
-int* minute(const ISC_TIMESTAMP*);
-int* hour(const ISC_TIMESTAMP*);
-int* millisecond(const ISC_TIMESTAMP*);
-int* dayofmonth(const ISC_TIMESTAMP*);
-int* month(const ISC_TIMESTAMP*);
-int* quarter(const ISC_TIMESTAMP*);
-int* year(const ISC_TIMESTAMP*);
-int* dayofyear(const ISC_TIMESTAMP*);
-int* r_yearday(const ISC_TIMESTAMP*);
-int* dayofweek(const ISC_TIMESTAMP*);
-int* r_weekday(const ISC_TIMESTAMP*);
-int* r_dow(const ISC_TIMESTAMP*);
-int* weekofyear(const ISC_TIMESTAMP*);
-int* yearofyear(const ISC_TIMESTAMP*);
-int* week(const ISC_TIMESTAMP*);
-int* isleapyear(const ISC_TIMESTAMP*);
-int* r_isleapyear(const int*);
-int* daysofmonth(const int*, const int*);
-int* lastday(const int*, const int*);
-double* datetodouble(const ISC_TIMESTAMP*);
-double* timetodouble(const ISC_TIMESTAMP*);
-int* equaldatetime(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* equaldate(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* mindate(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-ISC_TIMESTAMP* maxdate(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-}
 
 namespace {
 

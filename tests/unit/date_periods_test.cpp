@@ -1,5 +1,6 @@
 // Period boundaries: first and last days of months, quarters and weeks, and weeks by number.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -10,37 +11,6 @@
 using namespace tarvo_test;
 namespace chr = std::chrono;
 using TS = ISC_TIMESTAMP;
-
-extern "C" {
-TS* firstdaymonth(const TS*);
-TS* lastdaymonth(const TS*);
-TS* firstdaynextmonth(const TS*);
-TS* lastdaynextmonth(const TS*);
-TS* firstdaylastmonth(const TS*);
-TS* lastdaylastmonth(const TS*);
-TS* firstdayquarter(const TS*);
-TS* lastdayquarter(const TS*);
-TS* firstdaynextquarter(const TS*);
-TS* lastdaynextquarter(const TS*);
-TS* firstdaylastquarter(const TS*);
-TS* lastdaylastquarter(const TS*);
-TS* firstdayweek(const TS*);
-TS* lastdayweek(const TS*);
-TS* firstdaynextweek(const TS*);
-TS* lastdaynextweek(const TS*);
-TS* firstdaylastweek(const TS*);
-TS* lastdaylastweek(const TS*);
-TS* firstdayweekiso(const TS*);
-TS* lastdayweekiso(const TS*);
-TS* firstdaynextweekiso(const TS*);
-TS* lastdaynextweekiso(const TS*);
-TS* firstdaylastweekiso(const TS*);
-TS* lastdaylastweekiso(const TS*);
-TS* firstdaykw(const int*, const int*);
-TS* lastdaykw(const int*, const int*);
-TS* firstdaywoy(const int*, const int*);
-TS* lastdaywoy(const int*, const int*);
-}
 
 namespace {
 

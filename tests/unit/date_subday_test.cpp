@@ -1,38 +1,12 @@
 // Time differences by unit letter, ages in seconds, minutes and hours, and industrial minutes.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace tarvo_test;
-
-extern "C" {
-double* zeitdifferenz(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const char*);
-int* ageinseconds(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinsecondsnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinsecondsthreshold(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*);
-int* ageinsecondsthresholdnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*,
-                               const int*);
-int* secondsbetween(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinminutes(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinminutesnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinminutesthreshold(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*);
-int* ageinminutesthresholdnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*,
-                               const int*);
-int* minutesbetween(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinhours(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinhoursnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* ageinhoursthreshold(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*, const int*);
-int* ageinhoursthresholdnull(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*, const int*, const int*,
-                             const int*);
-int* hoursbetween(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* indminutesbetween(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*);
-int* indminutesbetweenthr(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const ISC_TIME*, const int*, const ISC_TIME*,
-                          const int*);
-int* indminutesbetweenthrib(const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const ISC_TIMESTAMP*, const int*,
-                            const ISC_TIMESTAMP*, const int*);
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Null substitution, aif and the identity texts.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-
-extern "C" {
-double* dnvl(const double*, const double*);
-int* invl(const int*, const int*);
-char* snvl(const char*, const char*);
-double* dnvl2(const void*, const double*, const double*);
-int* invl2(const void*, const int*, const int*);
-char* snvl2(const void*, const char*, const char*);
-char* aif(const char*, const char*, const char*, const char*, const char*);
-char* version();
-char* versionname();
-char* oslanguage();
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Integer, bit and comparison functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,6 @@
 #include <cstdint>
 
 using namespace tarvo_test;
-
-extern "C" {
-int* f_bin_and(const int*, const int*);
-int* f_bin_or(const int*, const int*);
-int* f_bin_xor(const int*, const int*);
-int* f_bin_not(const int*);
-int* f_bin_shl(const int*, const int*);
-int* f_bin_shr(const int*, const int*);
-int* r_setbit(const int*, const int*, const int*);
-int* r_getbit(const int*, const int*);
-int* evenodd(const int*);
-int* isdivisibleby(const int*, const int*);
-int* modulo(const int*, const int*);
-int* r_div(const int*, const int*);
-int* integerabs(const int*);
-int* equalinteger(const int*, const int*);
-int* equalfloat(const double*, const double*);
-int* f_sign(const double*);
-double* doubleabs(const double*);
-double* minnum(const double*, const double*);
-double* maxnum(const double*, const double*);
-double* fact(const int*);
-double* prozente(const double*, const double*);
-double* r_dividezero(const double*, const double*, const double*);
-ISC_INT64* r_z(const ISC_INT64*);
-}
 
 namespace {
 using Int2 = int* (*)(const int*, const int*);

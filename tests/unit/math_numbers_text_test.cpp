@@ -1,5 +1,6 @@
 // Numbers as text: fixed point, separators, currency, units and the digit speller.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,6 @@
 #include <string>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* fixedpoint(const double*, const int*);
-char* fixedpointlang(const double*, const int*, const char*, const char*);
-char* euroval(const double*);
-char* dollarval(const double*);
-char* inputval(const double*, const char*);
-char* numinwords(const double*, const int*, const char*);
-}
 
 namespace {
 std::optional<std::string> fixed(double x, int places) { return take_text(fixedpoint(&x, &places)); }

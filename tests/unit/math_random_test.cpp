@@ -1,5 +1,6 @@
 // Random numbers: ranges, the seeding rule and concurrent calls.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,10 @@
 
 using namespace tarvo_test;
 
-extern "C" {
-double* f_rand();
-int* getrandom(const int*);
-int* intrandom(const int*, const int*);
-double* doublerandom(const int*, const int*);
-}
-
 namespace {
 int int_between(int lo, int hi) { return *take(intrandom(&lo, &hi)); }
 double double_between(int lo, int hi) { return *take(doublerandom(&lo, &hi)); }
-int up_to(int n) { return *take(getrandom(&n)); }
+int up_to(int n) { return *take(tarvo_getrandom(&n)); }
 }  // namespace
 
 TEST(Random, ValuesStayInTheirRanges)
@@ -71,7 +65,7 @@ TEST(Random, RangesTooWideForAnIntegerAreStillDefined)
 TEST(Random, NullArguments)
 {
     const int one = 1;
-    EXPECT_EQ(getrandom(nullptr), nullptr);
+    EXPECT_EQ(tarvo_getrandom(nullptr), nullptr);
     EXPECT_EQ(intrandom(&one, nullptr), nullptr);
     EXPECT_EQ(doublerandom(nullptr, &one), nullptr);
 }

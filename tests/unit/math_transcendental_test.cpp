@@ -1,5 +1,6 @@
 // Exponentials, logarithms, trigonometry, hyperbolic and area functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -7,40 +8,6 @@
 #include <limits>
 
 using namespace tarvo_test;
-
-extern "C" {
-double* f_exp(const double*);
-double* f_power(const double*, const double*);
-double* f_ln(const double*);
-double* f_log10(const double*);
-double* f_log(const double*, const double*);
-double* f_sqrt(const double*);
-double* sin_rad(const double*);
-double* cos_rad(const double*);
-double* tan_rad(const double*);
-double* cot_rad(const double*);
-double* sin_deg(const double*);
-double* cos_deg(const double*);
-double* tan_deg(const double*);
-double* cot_deg(const double*);
-double* arcsin_rad(const double*);
-double* arccos_rad(const double*);
-double* arcsin_deg(const double*);
-double* arccos_deg(const double*);
-double* arctan_rad(const double*);
-double* arctan_deg(const double*);
-double* arccot_rad(const double*);
-double* arccot_deg(const double*);
-double* arctan2_rad(const double*, const double*);
-double* sinhyp(const double*);
-double* coshyp(const double*);
-double* tanhyp(const double*);
-double* cothyp(const double*);
-double* arsinh(const double*);
-double* arcosh(const double*);
-double* artanh(const double*);
-double* arcoth(const double*);
-}
 
 namespace {
 using Fn = double* (*)(const double*);

@@ -1,6 +1,7 @@
 // The library's MD5 against the RFC 1321 test suite and against OpenSSL's digest, one-shot and
 // incremental, and the text function encryptmd5.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/md5.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern "C" char* encryptmd5(const char*);
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The language registry, the name tables and the eight name functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/languages.h"
 #include "tarvo/latin1.h"
 
@@ -10,17 +11,6 @@
 #include <thread>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* cmonthlonglang(const ISC_TIMESTAMP*, const char*);
-char* cmonthshortlang(const ISC_TIMESTAMP*, const char*);
-char* cdowlonglang(const ISC_TIMESTAMP*, const char*);
-char* cdowshortlang(const ISC_TIMESTAMP*, const char*);
-char* cmonthlong(const ISC_TIMESTAMP*);
-char* cmonthshort(const ISC_TIMESTAMP*);
-char* cdowlong(const ISC_TIMESTAMP*);
-char* cdowshort(const ISC_TIMESTAMP*);
-}
 
 namespace {
 using NameFn = char* (*)(const ISC_TIMESTAMP*, const char*);

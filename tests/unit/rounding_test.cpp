@@ -1,5 +1,6 @@
 // The rounding family.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/rounding.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +9,6 @@
 #include <cmath>
 
 using namespace tarvo_test;
-
-extern "C" {
-double* zahlrunden(const double*, const int*);
-double* roundtoeven(const double*, const int*);
-double* rappenrundung(const double*);
-double* softround(const double*, const int*);
-double* roundfloat(const double*, const double*);
-int* f_round(const double*);
-int* f_truncate(const double*);
-double* f_floor(const double*);
-double* f_ceiling(const double*);
-double* f_frac(const double*);
-}
 
 namespace {
 using PlacesFn = double* (*)(const double*, const int*);

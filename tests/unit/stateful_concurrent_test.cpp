@@ -3,7 +3,7 @@
 // sequence and state file for the process) and the ICU date names (locale data loaded on first
 // use). Run under ThreadSanitizer, a data race in any of them, or between them, is reported.
 #include "support.h"
-#include "tarvo/uuid_functions.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,6 @@
 #include <vector>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* cmonthlong(const ISC_TIMESTAMP*);
-char* cmonthshort(const ISC_TIMESTAMP*);
-char* cdowlong(const ISC_TIMESTAMP*);
-char* cdowshort(const ISC_TIMESTAMP*);
-char* u_dowlong(const ISC_TIMESTAMP*);
-char* u_dowshort(const ISC_TIMESTAMP*);
-char* u_monthlong(const ISC_TIMESTAMP*);
-char* u_monthshort(const ISC_TIMESTAMP*);
-double* f_rand();
-int* getrandom(const int*);
-int* intrandom(const int*, const int*);
-double* doublerandom(const int*, const int*);
-}
 
 namespace {
 
@@ -105,7 +90,7 @@ void mixed_workload()
                     const int lo = -5, hi = 5, n = 100;
                     const double r = *take(f_rand());
                     const int v = *take(intrandom(&lo, &hi));
-                    const int g = *take(getrandom(&n));
+                    const int g = *take(tarvo_getrandom(&n));
                     const double d = *take(doublerandom(&lo, &hi));
                     if (r < 0 || r > 1 || v < lo || v > hi || g < 0 || g > n || d < lo || d > hi + 1)
                         my_problems.push_back("random number out of range");

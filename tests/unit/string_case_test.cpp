@@ -1,6 +1,7 @@
 // Case tables, Windows-1251 case and transliteration, ROT13, folding, sort keys and the two
 // phonetic codes.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 #include "tarvo/strings.h"
 
@@ -9,19 +10,6 @@
 #include <climits>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* upper(const char*);
-char* lower(const char*);
-char* rupper(const char*);
-char* rlower(const char*);
-char* rlatin(const char*);
-char* rot13(const char*);
-char* collatebr(const char*);
-char* keyup(const char*, const int*);
-char* soundex(const char*);
-char* gsoundex(const char*);
-}
 
 namespace {
 using TextOnly = char* (*)(const char*);

@@ -2,15 +2,11 @@
 // word and next to bytes of both halves, must still come out as the case tables say.
 #include "support.h"
 #include "tarvo/case_tables.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-extern "C" {
-char* upper(const char*);
-char* lower(const char*);
-}
 
 namespace {
 

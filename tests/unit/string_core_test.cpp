@@ -1,6 +1,7 @@
 // Single-byte string core: lengths and codes, fixed characters, substrings, padding, trimming,
 // stripping, repetition and reversal.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/strings.h"
 
 #include <gtest/gtest.h>
@@ -8,41 +9,6 @@
 #include <climits>
 
 using namespace tarvo_test;
-
-extern "C" {
-int* stringlength(const char*);
-short* ord(const char*);
-char* character(const int*);
-char* successor(const char*, const int*);
-char* predecessor(const char*, const int*);
-char* crlf();
-char* lf();
-char* tab();
-char* nbsp();
-char* dqm();
-char* sqm();
-char* dsqm();
-char* left(const char*, const int*);
-char* right(const char*, const int*);
-char* mid(const char*, const int*, const int*);
-char* strcopy(const char*, const int*, const int*);
-char* mid1(const char*, const int*, const int*);
-char* padleft(const char*, const char*, const int*);
-char* r_padleft(const char*, const int*, const char*);
-char* padright(const char*, const char*, const int*);
-char* r_padright(const char*, const int*, const char*);
-char* padcenter(const char*, const char*, const int*);
-char* ltrim(const char*);
-char* rtrim(const char*);
-char* lrtrim(const char*);
-char* repeattrim(const char*, const char*);
-char* stripstring(const char*, const char*);
-char* stripstringhold(const char*, const char*);
-char* strrepeat(const char*, const int*);
-char* strofchar(const char*, const int*);
-char* space(const int*);
-char* reverse(const char*);
-}
 
 namespace {
 

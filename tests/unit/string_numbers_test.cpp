@@ -1,5 +1,6 @@
 // Numbers as text with a format from the query, digits, telephone numbers and mail domains.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 #include <limits>
 
 using namespace tarvo_test;
-
-extern "C" {
-char* inttostr(const int*, const char*);
-char* floattostr(const double*, const char*);
-char* digits(const char*);
-char* telefonnr(const char*, const int*);
-char* domainfromemail(const char*);
-}
 
 namespace {
 using Text = std::optional<std::string>;

@@ -1,8 +1,8 @@
 // Finding, counting, comparing, editing and replacing single-byte texts.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 #include "tarvo/replace.h"
-#include "tarvo/search_functions.h"
 
 #include <gtest/gtest.h>
 

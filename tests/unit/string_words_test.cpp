@@ -1,5 +1,6 @@
 // Words, fields, list items and lines of single-byte text; each function has its own separators.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +8,6 @@
 #include <climits>
 
 using namespace tarvo_test;
-
-extern "C" {
-int* wordcount(const char*);
-int* r_wordcount(const char*, const char*, const int*);
-char* wordnum(const char*, const int*, const char*, const int*);
-char* findword(const char*, const int*);
-char* findnthword(const char*, const int*);
-int* findwordindex(const char*, const int*);
-int* findwordindexnull(const char*, const int*);
-char* stringlistitem(const char*, const char*);
-char* propercase(const char*);
-char* linewrap(const char*, const int*, const int*);
-}
 
 namespace {
 using Text = std::optional<std::string>;

@@ -1,17 +1,13 @@
 // u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8; these cases hold
 // that path to ICU's full mapping of the whole text, which the other texts go through.
 #include "support.h"
+#include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
 #include <optional>
 #include <string>
-
-extern "C" {
-char* u_upper(const char*);
-char* u_lower(const char*);
-}
 
 namespace {
 
@@ -76,14 +72,21 @@ TEST(Utf8CaseLatin1, TextsBeyondLatin1AndIllFormedTextsKeepTheirAnswers)
 
 TEST(Utf8CaseLatin1, AMappingThatOutgrowsTheResultKeepsTheWholeCharactersThatFit)
 {
-    std::string text(32764, 'a');
-    text += "\xC3\x9F";   // 32764 A and SS: one byte short of full
-    EXPECT_EQ(take_text(u_upper(text.c_str()))->size(), 32766u);
+    // A u_ text result carries 32764 bytes (CSTRING(8191) CHARACTER SET UTF8).
+    std::string text(32761, 'a');
+    text += "\xC3\x9F";   // 32761 A and SS: one byte short of full
+    EXPECT_EQ(take_text(u_upper(text.c_str()))->size(), 32763u);
     text += "\xC3\x9F";   // of the next SS only the first S still fits
     const auto upper = take_text(u_upper(text.c_str()));
     ASSERT_TRUE(upper);
-    EXPECT_EQ(upper->size(), 32767u);
-    EXPECT_EQ(upper->substr(32764), "SSS");
+    EXPECT_EQ(upper->size(), 32764u);
+    EXPECT_EQ(upper->substr(32761), "SSS");
+    // A two-byte character that would end one byte past the limit is left out whole.
+    std::string umlauts(32763, 'a');
+    umlauts += "\xC3\xA4";
+    const auto upper_umlauts = take_text(u_upper(umlauts.c_str()));
+    ASSERT_TRUE(upper_umlauts);
+    EXPECT_EQ(*upper_umlauts, std::string(32763, 'A'));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The UTF-8 bridge and the UTF-8 string core, called the way the server calls them.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-extern "C" {
-int* u_stringlength(const char*);
-int* u_ord(const char*);
-char* u_character(const int*);
-char* u_successor(const char*, const int*);
-char* u_predecessor(const char*, const int*);
-char* u_nbsp();
-char* u_nnbsp();
-char* u_left(const char*, const int*);
-char* u_right(const char*, const int*);
-char* u_mid(const char*, const int*, const int*);
-char* u_reverse(const char*);
-char* u_strrm(const char*, const int*);
-char* u_strstuff(const char*, const int*, const int*, const char*);
-char* u_repeattrim(const char*, const char*);
-char* u_padleft(const char*, const char*, const int*);
-char* u_padright(const char*, const char*, const int*);
-char* u_padcenter(const char*, const char*, const int*);
-char* u_euroval(const double*);
-}
 
 namespace {
 
@@ -63,7 +43,7 @@ bool well_formed(const std::string& s)
 }
 
 std::optional<int> length(const char* s) { return take(u_stringlength(s)); }
-std::optional<int> ord(const char* s) { return take(u_ord(s)); }
+std::optional<int> first_unit(const char* s) { return take(u_ord(s)); }
 Text character(int n) { return take_text(u_character(&n)); }
 Text successor(const char* s, int n) { return take_text(u_successor(s, &n)); }
 Text predecessor(const char* s, int n) { return take_text(u_predecessor(s, &n)); }
@@ -124,14 +104,17 @@ TEST(Utf8Bridge, UnpairedSurrogatesBecomeReplacementCharacters)
 
 TEST(Utf8Bridge, ResultBlockCutsAtACharacterBoundary)
 {
-    // Units of 1, 2, 3 and 4 (a pair) UTF-8 bytes; each text is longer than a result can hold.
+    // Units of 1, 2, 3 and 4 (a pair) UTF-8 bytes; each text is longer than a CSTRING(8191)
+    // CHARACTER SET UTF8 result carries (32764 bytes, four for each declared character).
     struct Case { std::string unit; std::size_t expected_bytes; };
     const Case cases[] = {
-        {"a", 32767},
-        {"\xC3\xA4", 32766},
-        {"\xE2\x82\xAC", 32766},
+        {"a", 32764},
+        {"\xC3\xA4", 32764},
+        {"\xE2\x82\xAC", 32763},
         {kFace, 32764},
-        {std::string("a") + "\xC3\xA4", 32767},
+        {std::string("a") + "\xC3\xA4", 32764},
+        {std::string("ab") + kFace, 32762},   // 5460 times "ab" and the face, then "ab"
+        {std::string("abc") + kFace, 32763},
     };
     for (const auto& c : cases) {
         const auto u = tarvo::utf82uchar(repeat(c.unit, 40000));
@@ -148,10 +131,10 @@ TEST(Utf8Core, LengthAndUnitCodes)
     EXPECT_EQ(length(""), 0);
     EXPECT_EQ(length("\xC3\xA9"), 1);
     EXPECT_EQ(length(kFace), 2);
-    EXPECT_EQ(ord(""), 0);
-    EXPECT_EQ(ord("\xE2\x82\xAC" "x"), 8364);
-    EXPECT_EQ(ord(kFace), 0xD83D);   // the first unit of the pair
-    EXPECT_EQ(ord("\xEF\xBF\xBF"), 65535);
+    EXPECT_EQ(first_unit(""), 0);
+    EXPECT_EQ(first_unit("\xE2\x82\xAC" "x"), 8364);
+    EXPECT_EQ(first_unit(kFace), 0xD83D);   // the first unit of the pair
+    EXPECT_EQ(first_unit("\xEF\xBF\xBF"), 65535);
 
     struct Case { Text got; std::string expected; };
     const Case cases[] = {
@@ -295,11 +278,11 @@ TEST(Utf8Core, PaddingBeyondAResultIsCutWithoutRunningAway)
     // A width near INT_MAX must neither allocate gigabytes nor write past the block.
     const auto right_side = padright("x", "\xC3\xA4", INT_MAX);
     ASSERT_TRUE(right_side);
-    EXPECT_EQ(right_side->size(), 1 + 2 * 16383u);
+    EXPECT_EQ(right_side->size(), 1 + 2 * 16381u);
     EXPECT_EQ(right_side->substr(0, 3), "x\xC3\xA4");
     const auto left_side = padleft("x", "ab", INT_MAX);
     ASSERT_TRUE(left_side);
-    EXPECT_EQ(left_side->size(), 32767u);
+    EXPECT_EQ(left_side->size(), 32764u);
     EXPECT_EQ(left_side->find('x'), std::string::npos);   // the text itself lies beyond the cut
     const auto centre = padcenter("x", kFace, INT_MAX);
     ASSERT_TRUE(centre);

@@ -1,5 +1,6 @@
 // Weekday and month names and free date texts through ICU, in several locales and time zones.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern "C" {
-char* u_dowshort(const ISC_TIMESTAMP*);
-char* u_dowlong(const ISC_TIMESTAMP*);
-char* u_monthshort(const ISC_TIMESTAMP*);
-char* u_monthlong(const ISC_TIMESTAMP*);
-char* u_dowshortlang(const ISC_TIMESTAMP*, const char*);
-char* u_dowlonglang(const ISC_TIMESTAMP*, const char*);
-char* u_monthshortlang(const ISC_TIMESTAMP*, const char*);
-char* u_monthlonglang(const ISC_TIMESTAMP*, const char*);
-char* u_date2strlang(const ISC_TIMESTAMP*, const char*, const char*);
-}
 
 namespace {
 

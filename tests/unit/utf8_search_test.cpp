@@ -1,6 +1,7 @@
 // UTF-8 search, words, case, stripping, symbol translation, transliteration, replacement and the
 // two blob functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/utf8.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-extern "C" {
-int* u_substr(const char*, const char*);
-int* u_blobsubstr(tarvo::Blob*, const char*);
-int* u_rstrcmp(const char*, const char*);
-char* u_findword(const char*, const int*);
-char* u_linewrap(const char*, const int*, const int*);
-char* u_propercase(const char*);
-char* u_upper(const char*);
-char* u_lower(const char*);
-char* u_stripstring(const char*, const char*);
-char* u_stripstringhold(const char*, const char*);
-char* u_convertsymbols(const char*, const char*, const char*);
-char* u_cyrillic_latin(const char*);
-char* u_replacestring(const char*, const char*, const char*, const int*, const int*);
-tarvo::Blob* u_blobreplacestring(tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
-}
 
 namespace {
 
@@ -37,7 +21,7 @@ using Text = std::optional<std::string>;
 const char* const kFace = "\xF0\x9F\x98\x80";   // U+1F600, two units
 const char* const kIllFormed[] = {"\xC3", "a\x80z", "\xED\xA0\x80", "ok\xFF"};
 
-std::optional<int> substr(const char* s, const char* p) { return take(u_substr(s, p)); }
+std::optional<int> unit_position(const char* s, const char* p) { return take(u_substr(s, p)); }
 std::optional<int> blobsubstr(const std::string& blob, const char* p, unsigned short segment = 80)
 {
     FakeBlob b(blob, segment);
@@ -60,14 +44,14 @@ std::string blobreplace(FakeBlob in, const char* f, const char* r, int all, int 
 
 TEST(Utf8Search, FindsTheFirstOccurrenceInUnits)
 {
-    EXPECT_EQ(substr("\xC3\xA4" "bc", "bc"), 1);
-    EXPECT_EQ(substr((std::string(kFace) + "x").c_str(), "x"), 2);   // the pair counts twice
-    EXPECT_EQ(substr("abcabc", "c"), 2);
-    EXPECT_EQ(substr("abc", ""), 0);
-    EXPECT_EQ(substr("", ""), 0);
-    EXPECT_EQ(substr("abc", "x"), std::nullopt);
-    EXPECT_EQ(substr("ab", "abc"), std::nullopt);
-    EXPECT_EQ(substr("Abc", "a"), std::nullopt);   // exact units
+    EXPECT_EQ(unit_position("\xC3\xA4" "bc", "bc"), 1);
+    EXPECT_EQ(unit_position((std::string(kFace) + "x").c_str(), "x"), 2);   // the pair counts twice
+    EXPECT_EQ(unit_position("abcabc", "c"), 2);
+    EXPECT_EQ(unit_position("abc", ""), 0);
+    EXPECT_EQ(unit_position("", ""), 0);
+    EXPECT_EQ(unit_position("abc", "x"), std::nullopt);
+    EXPECT_EQ(unit_position("ab", "abc"), std::nullopt);
+    EXPECT_EQ(unit_position("Abc", "a"), std::nullopt);   // exact units
 
     EXPECT_EQ(blobsubstr("abc", "x"), -1);
     EXPECT_EQ(blobsubstr("abc", "c"), 2);
@@ -159,7 +143,7 @@ TEST(Utf8Case, UpperCaseOfALongTextIsCutToTheResult)
     for (int i = 0; i < 20000; ++i) text += "\xC3\x9F";   // ß: 2 bytes, SS: 2 bytes
     const auto upper = take_text(u_upper(text.c_str()));
     ASSERT_TRUE(upper);
-    EXPECT_EQ(upper->size(), 32767u);
+    EXPECT_EQ(upper->size(), 32764u);
     EXPECT_EQ(upper->find_first_not_of('S'), std::string::npos);
 }
 
@@ -252,7 +236,7 @@ TEST(Utf8Replace, LongReplacementsAreCutToTheResult)
     const std::string repl(8000, 'b');
     const auto out = replace(text.c_str(), "a", repl.c_str(), 1, 0);
     ASSERT_TRUE(out);
-    EXPECT_EQ(*out, std::string(32767, 'b'));
+    EXPECT_EQ(*out, std::string(32764, 'b'));
     const auto units = tarvo::intern_u_replacestring(u"xax", u"a", u"\u00E4\u00E4", 1, 0, 3);
     EXPECT_EQ(units, u"x\u00E4\u00E4");
 }

@@ -1,8 +1,8 @@
 // The standard and compressed UUID texts: conversions both ways, shape checks, the version, the
 // hardware address and the creation time read out of a UUID, and the making functions.
 #include "support.h"
+#include "tarvo/entry_points.h"
 #include "tarvo/uuid.h"
-#include "tarvo/uuid_functions.h"
 
 #include <gtest/gtest.h>
 

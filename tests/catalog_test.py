@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""The catalog's generator (tools/catalog.py), on small catalogs and on the real one."""
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path.insert(0, os.path.join(TOP, "tools"))
+import catalog  # noqa: E402
+
+
+def toml_string(s):
+    return '"%s"' % s.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def function(name, args, returns, sql_name=None, clash=None, extra=""):
+    """One [[section.function]] row in TOML."""
+    lines = ["[[section.function]]", "name = %s" % toml_string(name)]
+    if sql_name:
+        lines.append("sql_name = %s" % toml_string(sql_name))
+    if clash:
+        lines.append("clash = %s" % toml_string(clash))
+    lines.append("args = [%s]" % ", ".join(toml_string(a) for a in args))
+    lines.append("returns = %s" % toml_string(returns))
+    lines.append(extra or 'doc = "d"\nexample = "e"')
+    return "\n".join(lines) + "\n"
+
+
+def family(*functions, head='title = "T"\n'):
+    return head + '[[section]]\ntitle = "S"\n' + "".join(functions)
+
+
+def one_function(args, returns, **kw):
+    """A catalog of one function f."""
+    return catalog.from_text(family(function("f", args, returns, **kw)))
+
+
+def one(args, returns, **kw):
+    return one_function(args, returns, **kw).functions[0]
+
+
+SAMPLE = family(
+    function("left", ["s CSTRING(32767) CHARACTER SET ISO8859_1 NULL", "n INTEGER NULL"],
+             "CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT", sql_name='"LEFT"', clash="reserved"),
+    function("strblob", ["s CSTRING(32767) CHARACTER SET ISO8859_1 NULL", "result BLOB"], "PARAMETER 2"),
+    function("check_uuid", ["t CSTRING(64) CHARACTER SET ISO8859_1 NULL"], "INTEGER BY VALUE"),
+    function("pi", [], "DOUBLE PRECISION FREE_IT", sql_name="f_pi", clash="shadows"),
+)
+
+
+class Types(unittest.TestCase):
+    def test_types_become_the_udr_types(self):
+        cases = [
+            # argument declaration, UDR type, kind, clamped
+            ("INTEGER NULL", "INTEGER", "Integer", False),
+            ("SMALLINT NULL", "SMALLINT", "SmallInt", False),
+            ("BIGINT NULL", "BIGINT", "BigInt", False),
+            ("DOUBLE PRECISION NULL", "DOUBLE PRECISION", "Double", False),
+            ("TIMESTAMP NULL", "TIMESTAMP", "Timestamp", False),
+            ("DATE NULL", "DATE", "Date", False),
+            ("TIME NULL", "TIME", "Time", False),
+            ("CSTRING(64) CHARACTER SET WIN1251 NULL", "VARCHAR(64) CHARACTER SET WIN1251", "Text", False),
+            ("CSTRING(32765) CHARACTER SET ISO8859_1 NULL", "VARCHAR(32765) CHARACTER SET ISO8859_1", "Text", False),
+            ("CSTRING(32767) CHARACTER SET ISO8859_1 NULL", "VARCHAR(32765) CHARACTER SET ISO8859_1", "Text", True),
+            ("CSTRING(8191) CHARACTER SET UTF8 NULL", "VARCHAR(8191) CHARACTER SET UTF8", "Text", False),
+            ("CSTRING(9000) CHARACTER SET UTF8 NULL", "VARCHAR(8191) CHARACTER SET UTF8", "Text", True),
+            ("CSTRING(10) NULL", "VARCHAR(10) CHARACTER SET NONE", "Text", False),
+            ("BLOB", "BLOB", "Blob", False),
+        ]
+        for arg, sql, kind, clamped in cases:
+            with self.subTest(arg=arg):
+                result = arg.replace(" NULL", "") + " FREE_IT" if kind != "Blob" else "INTEGER FREE_IT"
+                f = one(["a " + arg], result)
+                self.assertEqual(f.args[0].type.udr, sql)
+                self.assertEqual(f.args[0].kind, kind)
+                self.assertEqual(f.args[0].nullable, arg.endswith("NULL"))
+                if kind != "Blob":
+                    self.assertEqual(f.result.udr, sql)
+                    self.assertEqual(f.result.clamped, clamped)
+
+    def test_text_arguments_deliver_their_declared_bytes(self):
+        # The harness makes texts up to this size: four bytes a character in UTF8.
+        cases = [("CSTRING(8191) CHARACTER SET UTF8 NULL", 32764), ("CSTRING(64) CHARACTER SET ISO8859_1 NULL", 64),
+                 ("CSTRING(10) NULL", 10), ("INTEGER NULL", 0)]
+        for arg, size in cases:
+            with self.subTest(arg=arg):
+                cat = one_function(["a " + arg], "INTEGER FREE_IT")
+                kind = cat.functions[0].args[0].kind
+                self.assertIn("{Kind::%s, true, %d}" % (kind, size), catalog.fuzz_table(cat))
+
+
+class Forms(unittest.TestCase):
+    def setUp(self):
+        self.cat = catalog.from_text(SAMPLE)
+
+    def test_quotes_blob_results_and_by_value(self):
+        decls = self.cat.functions
+        self.assertEqual([f.sql_name for f in decls], ['"LEFT"', "strblob", "check_uuid", "f_pi"])
+        self.assertEqual(decls[1].blob_param, 2)
+        self.assertEqual(decls[1].result_kind, "Blob")
+        self.assertEqual(decls[2].result_kind, "IntegerByValue")
+        self.assertEqual(decls[3].args, [])
+
+    def test_legacy_declarations(self):
+        sql = catalog.legacy_sql(self.cat)
+        for text in [
+            'DECLARE EXTERNAL FUNCTION "LEFT" CSTRING(32767) CHARACTER SET ISO8859_1 NULL, INTEGER NULL\n'
+            "    RETURNS CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT ENTRY_POINT 'left' MODULE_NAME 'tarvo';",
+            "DECLARE EXTERNAL FUNCTION strblob CSTRING(32767) CHARACTER SET ISO8859_1 NULL, BLOB\n"
+            "    RETURNS PARAMETER 2 ENTRY_POINT 'strblob' MODULE_NAME 'tarvo';",
+            "DECLARE EXTERNAL FUNCTION check_uuid CSTRING(64) CHARACTER SET ISO8859_1 NULL\n"
+            "    RETURNS INTEGER BY VALUE ENTRY_POINT 'check_uuid' MODULE_NAME 'tarvo';",
+            "DECLARE EXTERNAL FUNCTION f_pi\n    RETURNS DOUBLE PRECISION FREE_IT ENTRY_POINT 'pi' MODULE_NAME 'tarvo';",
+        ]:
+            self.assertIn(text, sql)
+        # The names that differ from their entry point are listed in the script's head comment.
+        self.assertIn('reserved words: "LEFT" -> left;', sql)
+        self.assertIn("would shadow a built-in function of every text: f_pi -> pi.", sql)
+
+    def test_udr_declarations(self):
+        sql = catalog.udr_sql(self.cat)
+        self.assertIn('CREATE OR ALTER FUNCTION "LEFT" (p1 VARCHAR(32765) CHARACTER SET ISO8859_1, p2 INTEGER)\n'
+                      '    RETURNS VARCHAR(32765) CHARACTER SET ISO8859_1\n'
+                      "    EXTERNAL NAME 'tarvo!left' ENGINE UDR;", sql)
+        # The output blob record is no SQL argument: it becomes the result.
+        self.assertIn("CREATE OR ALTER FUNCTION strblob (p1 VARCHAR(32765) CHARACTER SET ISO8859_1)\n"
+                      "    RETURNS BLOB\n", sql)
+        self.assertIn("CREATE OR ALTER FUNCTION f_pi ()\n    RETURNS DOUBLE PRECISION\n"
+                      "    EXTERNAL NAME 'tarvo!pi' ENGINE UDR;", sql)
+        prefixed = catalog.udr_sql(self.cat, prefix="UDR_")
+        self.assertIn('CREATE OR ALTER FUNCTION "UDR_LEFT" (', prefixed)
+        self.assertIn("CREATE OR ALTER FUNCTION UDR_strblob (", prefixed)
+
+    def test_udr_table(self):
+        table = catalog.udr_table(self.cat)
+        self.assertIn('{"strblob", nullptr, Result::Blob, false, false, 2, 2, {{Kind::Text, true}, {Kind::Blob, false}}},',
+                      table)
+        self.assertIn('{"left", nullptr, Result::Text, true, true, 2, 0, {{Kind::Text, true}, {Kind::Integer, true}}},',
+                      table)
+        self.assertIn("const std::size_t kRoutineCount = 4;", table)
+
+    def test_short_text_arguments_on_request(self):
+        cat = catalog.from_text(family(function(
+            "f", ["a CSTRING(8191) CHARACTER SET UTF8 NULL", "b CSTRING(32767) CHARACTER SET ISO8859_1 NULL"],
+            "CSTRING(32767) CHARACTER SET ISO8859_1 FREE_IT")))
+        sql = catalog.udr_sql(cat, max_arg_bytes=100)
+        self.assertIn("(p1 VARCHAR(25) CHARACTER SET UTF8, p2 VARCHAR(100) CHARACTER SET ISO8859_1)", sql)
+        self.assertIn("RETURNS VARCHAR(32765) CHARACTER SET ISO8859_1", sql)   # results keep their size
+
+    def test_prototypes(self):
+        cat = catalog.from_text(SAMPLE.replace('[[section.function]]\nname = "check_uuid"',
+                                               '[[section.function]]\nname = "check_uuid"\ncxx_name = "tarvo_check_uuid"'))
+        h = catalog.header(cat)
+        self.assertIn("TARVO_EXPORT char* left(const char* s, const int* n);", h)
+        self.assertIn("TARVO_EXPORT tarvo::Blob* strblob(const char* s, tarvo::Blob* result);", h)
+        # A C++ name of its own keeps the exported name through the assembler label.
+        self.assertIn('TARVO_EXPORT int tarvo_check_uuid(const char* t) __asm__("check_uuid");', h)
+        self.assertIn("TARVO_EXPORT double* pi();", h)
+        self.assertIn('reinterpret_cast<void (*)()>(&tarvo_check_uuid)', catalog.fuzz_table(cat))
+        keyword = catalog.from_text(family(function("aif", ["then CSTRING(9) NULL", "else CSTRING(9) NULL"],
+                                                    "CSTRING(9) FREE_IT")))
+        self.assertIn("char* aif(const char* then, const char* else_);", catalog.header(keyword))
+
+    def test_exported_names(self):
+        cat = catalog.from_text(SAMPLE.replace('title = "T"\n', 'title = "T"\n[[helper]]\nname = "md5"\nnote = "digest"\n', 1))
+        exports = catalog.exports_map(cat)
+        for name in ("left", "strblob", "check_uuid", "pi", "md5"):
+            self.assertIn("    %s;\n" % name, exports)
+        self.assertIn("local: *;", exports)
+        self.assertIn("md5  digest", catalog.helpers_list(cat))
+
+    def test_readme_rows(self):
+        cat = catalog.from_text(family(
+            function("addsecond", ["ts TIMESTAMP NULL", "n INTEGER NULL"], "TIMESTAMP FREE_IT",
+                     extra='doc = "ts moved by n units"\nexample = "`addday(x, 1)` | y"'),
+            function("addminute", ["ts TIMESTAMP NULL", "n INTEGER NULL"], "TIMESTAMP FREE_IT",
+                     extra='shown_with = "addsecond"'),
+            function("addhour", ["ts TIMESTAMP NULL", "n INTEGER NULL"], "TIMESTAMP FREE_IT",
+                     extra='shown_with = "addsecond"'),
+            function("ltrim", ["s CSTRING(9) NULL"], "CSTRING(9) FREE_IT"),
+            function("rtrim", ["s CSTRING(9) NULL"], "CSTRING(9) FREE_IT", extra='shown_with = "ltrim"'),
+        ) + '[[section.conversion]]\ndivide = "m2ft"\nmultiply = "ft2m"\nstored_as = "double"\n'
+            'factor = 0.3048\nwhat = "metres to feet"\n')
+        rows = catalog.readme_rows(cat.families[0].sections[0])
+        self.assertEqual(rows, [
+            "| `m2ft(x)`, `ft2m(x)` | metres to feet: x / 0.3048; back: x × 0.3048 | `ft2m(1)` = 0.3048 |",
+            "| `addsecond`, `addminute`, `addhour` `(ts, n)` | ts moved by n units | `addday(x, 1)` \\| y |",
+            "| `ltrim(s)`, `rtrim(s)` | d | e |",
+        ])
+        self.assertIn("X(m2ft, ft2m, double, 0.3048)", catalog.conversions_header(cat))
+
+    def test_readme_between_its_markers(self):
+        text = "# R\n\nbefore\n%s\nold\n%s\nafter\n" % (catalog.README_BEGIN, catalog.README_END)
+        out = catalog.readme_with_reference(text, catalog.from_text(SAMPLE))
+        self.assertTrue(out.startswith("# R\n\nbefore\n" + catalog.README_BEGIN))
+        self.assertTrue(out.endswith(catalog.README_END + "\nafter\n"))
+        self.assertNotIn("old", out)
+        self.assertIn('| `"LEFT"(s, n)` | d | e |', out)
+        with self.assertRaises(catalog.CatalogError):
+            catalog.readme_with_reference("no markers", catalog.from_text(SAMPLE))
+
+
+class Refused(unittest.TestCase):
+    def test_what_the_forms_cannot_carry_stops_the_build(self):
+        eleven = ["a%d INTEGER NULL" % k for k in range(11)]
+        cases = [
+            ("unsupported type", family(function("f", ["a FLOAT NULL"], "INTEGER FREE_IT"))),
+            ("by descriptor", family(function("f", ["a INTEGER BY DESCRIPTOR"], "INTEGER FREE_IT"))),
+            ("blob result not last", family(function("f", ["r BLOB", "a INTEGER NULL"], "PARAMETER 1"))),
+            ("blob result without RETURNS PARAMETER", family(function("f", ["a INTEGER NULL"], "BLOB"))),
+            ("double by value", family(function("f", ["a INTEGER NULL"], "DOUBLE PRECISION BY VALUE"))),
+            ("no entry point", family(function("", ["a INTEGER NULL"], "INTEGER FREE_IT"))),
+            ("entry point no C identifier", family(function("f-g", [], "INTEGER FREE_IT"))),
+            ("eleven arguments", family(function("f", eleven, "INTEGER FREE_IT"))),
+            ("an entry point twice", family(function("f", [], "INTEGER FREE_IT"), function("f", [], "INTEGER FREE_IT"))),
+            ("a SQL name twice", family(function("f", [], "INTEGER FREE_IT"),
+                                        function("g", [], "INTEGER FREE_IT", sql_name="f", clash="shadows"))),
+            ("a misspelt key", family(function("f", [], "INTEGER FREE_IT", extra='doc = "d"\nexampel = "e"'))),
+            ("no doc", family(function("f", [], "INTEGER FREE_IT", extra='example = "e"'))),
+            ("shown with nothing", family(function("f", [], "INTEGER FREE_IT", extra='shown_with = "g"'))),
+            ("another SQL name without its reason", family(function("f", [], "INTEGER FREE_IT", sql_name="g"))),
+            ("an unknown reason", family(function("f", [], "INTEGER FREE_IT", sql_name="g", clash="other"))),
+            ("an argument without a name", family(function("f", ["INTEGER NULL"], "INTEGER FREE_IT"))),
+            ("two arguments of one name", family(function("f", ["a INTEGER NULL", "a INTEGER NULL"], "INTEGER FREE_IT"))),
+        ]
+        for what, text in cases:
+            with self.subTest(what):
+                with self.assertRaises(catalog.CatalogError):
+                    catalog.from_text(text)
+
+    def test_a_file_outside_the_families_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "date_fuctions.toml"), "w") as f:
+                f.write(family(function("f", [], "INTEGER FREE_IT")))
+            with self.assertRaises(catalog.CatalogError):
+                catalog.load(d)
+
+
+class RealCatalog(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cat = catalog.load(os.path.join(TOP, "catalog"))
+
+    def test_the_seeds_of_the_harness_still_pick_their_function(self):
+        # The first two bytes of a seed pick the entry point by its place in the catalog; a seed is
+        # named after the function it was made for, so a reordered catalog shows here.
+        names = [f.name for f in self.cat.functions]
+        seeds = os.path.join(TOP, "fuzz", "corpus", "all_functions")
+        for seed in sorted(os.listdir(seeds)):
+            with self.subTest(seed):
+                with open(os.path.join(seeds, seed), "rb") as f:
+                    pick = struct.unpack("<H", f.read(2))[0]
+                name = names[pick % len(names)]
+                self.assertTrue(seed.startswith(name + "_"), "%s picks %s" % (seed, name))
+
+    def test_every_exported_helper_has_a_note(self):
+        self.assertTrue(self.cat.helpers)
+        for h in self.cat.helpers:
+            self.assertTrue(h["note"].strip(), h["name"])
+
+
+if __name__ == "__main__":
+    unittest.main()
