@@ -219,9 +219,9 @@ TEST(UdrAdapter, CharArgumentsKeepTheirPaddingAndCharResultsArePadded)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + out[0].offset), 8), "ab      ");
 }
 
-TEST(UdrAdapter, LongTextArgumentsUseHeapScratch)
+TEST(UdrAdapter, LongTextArgumentsArriveWhole)
 {
-    // A text of 32765 bytes does not fit the adapter's stack scratch.
+    // A text of 32765 bytes does not fit the adapter's stack scratch: it goes into the thread's.
     const Routine r = routine("probe", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
     Msg in;
     in.add(SQL_VARYING, 32765);
@@ -371,7 +371,7 @@ struct BlockProbe {
 };
 thread_local BlockProbe block_probe;
 
-std::string call_text(const Plan& plan, const std::string& text);
+std::string call_text(const Plan& plan, const std::string& text, unsigned length = 16);
 
 char* probe_blocks(const char* s)
 {
@@ -388,20 +388,24 @@ char* probe_blocks(const char* s)
     return p.return_null ? nullptr : block;
 }
 
-Msg text_input(const std::string& text)
+// One text argument declared VARCHAR(length), a VARCHAR(16) result.
+Msg text_input(const std::string& text, unsigned length = 16)
 {
     Msg in;
-    in.add(SQL_VARYING, 16);
+    in.add(SQL_VARYING, length);
     in.finish();
     in.put_varchar(0, text);
     return in;
 }
 
-Plan text_plan(const Routine& r) { return Plan(r, text_input("").fields(), output(SQL_VARYING, 16)[0]); }
-
-std::string call_text(const Plan& plan, const std::string& text)
+Plan text_plan(const Routine& r, unsigned length = 16)
 {
-    Msg in = text_input(text);
+    return Plan(r, text_input("", length).fields(), output(SQL_VARYING, 16)[0]);
+}
+
+std::string call_text(const Plan& plan, const std::string& text, unsigned length)
+{
+    Msg in = text_input(text, length);
     Msg out = output(SQL_VARYING, 16);
     plan.execute(in.data(), out.data(), nullptr);
     return out.is_null(0) ? "<null>" : out.get_varchar(0);
@@ -644,6 +648,35 @@ TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)
     EXPECT_THROW(Plan(r, in.fields(), out[0]).execute(in.data(), out.data(), &blobs), Failure);
     EXPECT_EQ(blobs.finished, 1);
     EXPECT_FALSE(blobs.kept);
+}
+
+// Runs another call of the same plan from inside itself, then returns its own text argument.
+struct NestedText {
+    const Plan* plan = nullptr;
+    unsigned length = 0;
+    std::string inner;
+};
+thread_local NestedText nested_text;
+
+char* probe_text_nested(const char* s)
+{
+    if (const Plan* n = std::exchange(nested_text.plan, nullptr))
+        nested_text.inner = call_text(*n, "inner", nested_text.length);
+    return tarvo::text_result(s);
+}
+
+TEST(UdrAdapter, TextArgumentsOfACallSurviveACallMadeFromInsideIt)
+{
+    const Routine r = routine("nested", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_text_nested), Result::Text,
+                              {{Kind::Text, true}});
+    for (const unsigned length : {16u, 1000u}) {   // copies on the stack; in the thread's kept buffer
+        SCOPED_TRACE(length);
+        const Plan plan = text_plan(r, length);
+        nested_text = NestedText{&plan, length, {}};
+        EXPECT_EQ(call_text(plan, "outer", length), "outer");
+        EXPECT_EQ(nested_text.inner, "inner");
+        EXPECT_EQ(call_text(plan, "again", length), "again") << "the kept buffer is free again";
+    }
 }
 
 // One plan serves every attachment of the server: calls from many threads share it, and each
