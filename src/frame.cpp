@@ -3,13 +3,22 @@
 #include <ib_util.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
-
+#include <cstdlib>
 
 namespace tarvo {
 
 namespace {
-thread_local bool t_heap_blocks = false;
+
+// Where this thread's result blocks come from (CallerResultBlocks): the server's allocator, or the
+// caller's blocks, and whether the thread's own block is free to be handed out.
+enum : int { kCaller = 1, kOwnFree = 2 };
+thread_local int t_blocks = 0;
+
+// The thread's own block: a caller that copies each value out before the next call needs no more.
+alignas(std::max_align_t) thread_local unsigned char t_own_block[kResultSize];
+
 // Fixed storage: noting a failure must work when no memory is left.
 thread_local char t_failure[256];
 thread_local bool t_failed = false;
@@ -26,10 +35,13 @@ void note_failure(const char* format, ...) noexcept
 
 void* result_block() noexcept
 {
-    if (t_heap_blocks) return std::malloc(kResultSize);
+    if (t_blocks & kOwnFree) {
+        t_blocks &= ~kOwnFree;
+        return t_own_block;
+    }
+    if (t_blocks & kCaller) return std::malloc(kResultSize);
     return ib_util_malloc(static_cast<long>(kResultSize));
 }
-
 
 namespace {
 template <class T>
@@ -94,10 +106,12 @@ char* TextBuilder::release() noexcept
 
 }  // namespace tarvo
 
-extern "C" TARVO_EXPORT int tarvo_heap_result_blocks(int on) noexcept
+extern "C" TARVO_EXPORT int tarvo_caller_blocks_open(void** own) noexcept
 {
-    const int previous = tarvo::t_heap_blocks ? 1 : 0;
-    tarvo::t_heap_blocks = on != 0;
+    const int previous = tarvo::t_blocks;
+    // The outermost scope frees the thread's block; an inner one finds it as the outer scope left it.
+    if (!(previous & tarvo::kCaller)) tarvo::t_blocks = tarvo::kCaller | tarvo::kOwnFree;
+    *own = (tarvo::t_blocks & tarvo::kOwnFree) ? tarvo::t_own_block : nullptr;
     return previous;
 }
 
@@ -109,3 +123,5 @@ extern "C" TARVO_EXPORT const char* tarvo_call_failure(int reset) noexcept
     }
     return tarvo::t_failed ? tarvo::t_failure : nullptr;
 }
+
+extern "C" TARVO_EXPORT void tarvo_caller_blocks_close(int previous) noexcept { tarvo::t_blocks = previous; }

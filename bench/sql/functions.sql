@@ -54,6 +54,10 @@ SELECT COUNT(CHAR_LENGTH(u)) FROM bench_rows;
 SELECT COUNT(@blobsize(b)) FROM bench_rows;
 SELECT COUNT(OCTET_LENGTH(b)) FROM bench_rows;
 
+-- b_strpos('7', b), a blob read whole
+SELECT COUNT(@b_strpos('7', b)) FROM bench_rows;
+SELECT COUNT(POSITION('7' IN b)) FROM bench_rows;
+
 -- crosssum(n)
 SELECT COUNT(@crosssum(n)) FROM bench_rows;
 

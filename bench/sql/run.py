@@ -1,23 +1,37 @@
 #!/usr/bin/env python3
-"""Per-row cost of tarvo functions in SQL: legacy external function, UDR function, the bundled
-UDF modules' function of the same purpose, built-in.
+"""Per-row cost of tarvo functions in SQL: legacy external function, UDR function (in one or more
+declarations side by side), the bundled UDF modules' function of the same purpose, built-in.
 
-    bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--smoke] [--markdown] [FILE.sql ...]
+    bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--udr-sql NAME=PATH ...]
+                     [--max-arg-bytes N] [--smoke] [--markdown] [FILE.sql ...]
 
-Creates a scratch embedded database in which every function is declared twice (sql/tarvo.sql as
-it stands, and the UDR declarations with the prefix UDR_), together with the functions of
-Firebird's bundled ib_udf and fbudf modules (bench/sql/peers.sql, names IB_... and FB_...), fills
-the table bench_rows with N rows (default 1 000 000), and times each statement of the bench files
-(default bench/sql/*.sql but peers.sql) with isql's SET STATS, taking the fastest of K runs
-(default 3), legacy, UDR, peer and built-in in turn. Prints one line per function: microseconds
-per row for each form, gross and net of the plain scan (SELECT COUNT(id)), and how many times
-faster UDR is than legacy; then the cheapest legacy call net of the scan, the engine's fixed cost
-of a legacy call. --markdown prints the same as a Markdown table.
+Creates a scratch embedded database in which every function is declared as sql/tarvo.sql declares
+it (legacy) and once more for each UDR declaration script, each under a prefix of its own, together
+with the functions of Firebird's bundled ib_udf and fbudf modules (bench/sql/peers.sql, names IB_...
+and FB_...); fills the table bench_rows with N rows (default 1 000 000); and times each statement of
+the bench files (default bench/sql/*.sql but peers.sql) with isql's SET STATS.
 
-The engine runs in a private root of its own in which UDF modules may come from the build
-directory and from the server's UDF directory (fb_config --udfdir), where the peers live.
+--udr-sql NAME=PATH (repeatable) declares the UDR script PATH with every function name prefixed by
+U1_, U2_, ... in the order given, and shows it in a column NAME; a statement calls what the script declares, so a script that
+lacks a function leaves its cell empty. Without --udr-sql there is one, UDR: the UDR declarations
+the catalog generates (tools/catalog.py), with text arguments of at most --max-arg-bytes bytes when
+that is given.
 
---smoke runs a few hundred rows once and checks only that both forms answer alike (scripts/test.sh).
+Every round (K rounds, default 5) runs, for each function in turn, the plain scan (SELECT
+COUNT(id)), the legacy call, each UDR call, the peer and the built-in, all in one session, so the
+forms of a function are timed side by side and a busy machine disturbs them alike. Each cell is the
+median over the rounds: microseconds per row, and in parentheses net of the scan timed just before
+it; the gain of a UDR form is the legacy call's net cost over its own. The last lines give the
+cheapest legacy and UDR calls net of the scan: the engine's fixed cost of a call of each form.
+--markdown prints the table in Markdown.
+
+The engine runs in a private root of its own in which UDF modules may come from the build directory
+and from the server's UDF directory (fb_config --udfdir), where the peers live. The page cache of the
+scratch database is set in its header (gfix -buffers) to hold the whole database: the engine here
+ignores the page buffers that a connection asks for (isql's -c, CONNECT ... CACHE), and with its
+default of 2048 pages a scan of 1 000 000 rows would read pages on every run.
+
+--smoke runs a few hundred rows once and checks only that every form answers alike (the tests).
 """
 
 import argparse
@@ -25,6 +39,7 @@ import glob
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -33,17 +48,54 @@ top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(top, "tools"))
 import catalog  # noqa: E402
 
-PREFIX = "UDR_"
 CALL = re.compile(r'@("?)([A-Za-z_][A-Za-z0-9_$]*)("?)\s*\(')
 PEER_CALL = re.compile(r'\b(?:IB|FB)_[A-Z0-9_]+\s*\(', re.I)
 PEERS = os.path.join(top, "bench", "sql", "peers.sql")
+# The name of a function a declaration script creates, at the start of a line.
+CREATE = re.compile(r'^(\s*CREATE\s+(?:OR\s+ALTER\s+)?FUNCTION\s+)("(?:[^"]|"")*"|[A-Za-z_][A-Za-z0-9_$]*)',
+                    re.I | re.M)
+FORM_NAME = re.compile(r'^[A-Za-z][A-Za-z0-9]*$')
 
 
-def load_bench(files, declared):
-    """[(label, legacy_sql, udr_sql, builtin_sql or None, peer_sql or None)] for the declared
-    functions: a statement without @ after one with @ is the peer's when it calls a function of
-    peers.sql (IB_..., FB_...), else the built-in equivalent."""
+def key(name):
+    """How a statement names a function: a quoted name as it stands, a plain one in lower case."""
+    return name[1:-1].replace('""', '"') if name.startswith('"') else name.lower()
+
+
+def prefixed(name, prefix):
+    """name with prefix before it; inside the quotes for a quoted name, where case counts."""
+    return '"%s%s' % (prefix.upper(), name[1:]) if name.startswith('"') else prefix + name
+
+
+class Form:
+    """One declaration of the functions: legacy (no prefix) or a UDR script under its prefix."""
+
+    def __init__(self, name, prefix, sql, declared):
+        self.name, self.prefix, self.sql, self.declared = name, prefix, sql, declared
+
+    def call(self, line):
+        """The bench statement with every @name( turned into a call of this form's function."""
+        return CALL.sub(lambda m: prefixed("%s%s%s" % m.groups(), self.prefix) + "(", line)
+
+
+def udr_form(name, prefix, sql, legacy):
+    """The UDR script sql, every function it creates renamed with prefix (short: a name holds at
+    most 31 characters, and the longest function name has 26)."""
+    declared = {key(m.group(2)) for m in CREATE.finditer(sql)}
+    if not declared:
+        raise SystemExit("run.py: %s declares no function (CREATE [OR ALTER] FUNCTION)" % name)
+    clash = sorted(k for k in declared if key(prefixed(k, prefix)) in legacy.declared)
+    if clash:
+        raise SystemExit("run.py: with the prefix %s, %s would shadow a legacy function" % (prefix, clash[0]))
+    return Form(name, prefix, CREATE.sub(lambda m: m.group(1) + prefixed(m.group(2), prefix), sql), declared)
+
+
+def load_bench(files, forms):
+    """[(label, {form name: statement}, builtin_sql or None, peer_sql or None)] for the functions the
+    legacy form declares: a statement without @ after one with @ is the peer's when it calls a
+    function of peers.sql (IB_..., FB_...), else the built-in equivalent."""
     out = []
+    legacy = forms[0]
     for path in files:
         text = open(path, encoding="utf-8").read()
         label, last = None, None
@@ -55,19 +107,15 @@ def load_bench(files, declared):
             if not line.upper().startswith("SELECT"):
                 continue
             if "@" in line:
-                names = [m.group(2) for m in CALL.finditer(line)]
-                quoted = [m.group(1) == '"' for m in CALL.finditer(line)]
-                keys = [n if q else n.lower() for n, q in zip(names, quoted)]
-                if not all(k in declared for k in keys):
+                keys = [key("%s%s%s" % (m.group(1), m.group(2), m.group(3))) for m in CALL.finditer(line)]
+                if not all(k in legacy.declared for k in keys):
                     last = None
                     continue
-                legacy = CALL.sub(lambda m: "%s%s%s(" % (m.group(1), m.group(2), m.group(3)), line)
-                udr = CALL.sub(lambda m: ('"%s%s"(' % (PREFIX, m.group(2))) if m.group(1)
-                               else "%s%s(" % (PREFIX, m.group(2)), line)
-                last = [label or names[0], legacy, udr, None, None]
+                calls = {f.name: f.call(line) for f in forms if all(k in f.declared for k in keys)}
+                last = [label or keys[0], calls, None, None]
                 out.append(last)
             elif last is not None:
-                slot = 4 if PEER_CALL.search(line) else 3
+                slot = 3 if PEER_CALL.search(line) else 2
                 if last[slot] is None:
                     last[slot] = line
     return out
@@ -130,23 +178,52 @@ def bench_root(root, build, work, udfdir):
     return mine
 
 
-def run_isql(root, script, cache_pages):
-    env = dict(os.environ, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
-               TZ=os.environ.get("TZ", "UTC"), LC_ALL=os.environ.get("LC_ALL", "C.UTF-8"))
-    p = subprocess.run(["isql-fb", "-q", "-c", str(cache_pages), "-i", script], env=env,
+def engine_env(root):
+    return dict(os.environ, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
+                TZ=os.environ.get("TZ", "UTC"), LC_ALL=os.environ.get("LC_ALL", "C.UTF-8"))
+
+
+def run_isql(root, script):
+    p = subprocess.run(["isql-fb", "-q", "-i", script], env=engine_env(root),
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     return p.stdout
+
+
+def query(root, work, db, sql):
+    """The values of a one-row query, in SET LIST form."""
+    path = os.path.join(work, "query.sql")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("SET NAMES UTF8;\nCONNECT '%s';\nSET LIST ON;\n%s\n" % (db, sql))
+    out = run_isql(root, path)
+    return {m.group(1): m.group(2) for m in re.finditer(r"^(\S+)\s+(\S+)$", out, re.M)}
+
+
+def cache_whole_database(root, work, db):
+    """Sets the database's page cache to hold every page it has, with room to spare, and returns
+    (pages of the database, page buffers the engine now uses)."""
+    pages = int(query(root, work, db, "SELECT MON$PAGES AS PAGES FROM MON$DATABASE;")["PAGES"])
+    buffers = max(2048, pages + pages // 4)
+    p = subprocess.run(["gfix", "-buffers", str(buffers), db], env=engine_env(root),
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if p.returncode != 0:
+        raise SystemExit("run.py: gfix -buffers failed: %s" % p.stdout)
+    used = int(query(root, work, db, "SELECT MON$PAGE_BUFFERS AS BUFFERS FROM MON$DATABASE;")["BUFFERS"])
+    if used != buffers:
+        raise SystemExit("run.py: the page cache is %d pages, not the %d set" % (used, buffers))
+    return pages, used
 
 
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(top, "build"))
     ap.add_argument("--rows", type=int, default=1000000)
-    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--repeat", type=int, default=5, help="rounds; each cell is the median over them")
+    ap.add_argument("--udr-sql", action="append", default=[], metavar="NAME=PATH",
+                    help="a UDR declaration script, declared under a prefix of its own and shown as NAME")
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--max-arg-bytes", type=int, default=0,
-                    help="declare the UDR form's text arguments this short (tools/catalog.py)")
+                    help="without --udr-sql: declare the UDR form's text arguments this short (tools/catalog.py)")
     ap.add_argument("files", nargs="*")
     opts = ap.parse_args(argv)
     if opts.smoke:
@@ -156,17 +233,26 @@ def main(argv):
     build = os.path.abspath(opts.build)
     shared_root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), build], check=True,
                                  stdout=subprocess.PIPE, text=True).stdout.strip()
-    legacy_sql = open(os.path.join(top, "sql", "tarvo.sql"), encoding="utf-8").read()
     cat = catalog.load(os.path.join(top, "catalog"))
-    declared = {f.sql_name.strip('"') if f.sql_name.startswith('"') else f.sql_name.lower() for f in cat.functions}
-    udr_sql = catalog.udr_sql(cat, "tarvo", PREFIX, opts.max_arg_bytes)
-    bench = load_bench(files, declared)
+    legacy_sql = open(os.path.join(top, "sql", "tarvo.sql"), encoding="utf-8").read()
+    legacy = Form("legacy", "", legacy_sql, {key(f.sql_name) for f in cat.functions})
+    scripts = [("UDR", catalog.udr_sql(cat, "tarvo", "", opts.max_arg_bytes))] if not opts.udr_sql else []
+    for spec in opts.udr_sql:
+        name, sep, path = spec.partition("=")
+        if not sep or not FORM_NAME.match(name) or name.lower() in ("legacy", "scan", "peer", "builtin"):
+            raise SystemExit("run.py: --udr-sql takes NAME=PATH, NAME a plain name (not legacy, scan, peer, builtin)")
+        if any(n.upper() == name.upper() for n, _ in scripts):
+            raise SystemExit("run.py: two UDR scripts named %s" % name)
+        scripts.append((name, open(path, encoding="utf-8").read()))
+    forms = [legacy] + [udr_form(name, "U%d_" % i, sql, legacy) for i, (name, sql) in enumerate(scripts, 1)]
+    udrs = forms[1:]
+    bench = load_bench(files, forms)
     udfdir = server_udf_dir()
     peers = bool(udfdir) and all(os.path.exists(os.path.join(udfdir, m)) for m in ("ib_udf.so", "fbudf.so"))
     if not peers:
         print("note: ib_udf.so or fbudf.so not found in the server's UDF directory; bundled modules not measured")
         for b in bench:
-            b[4] = None
+            b[3] = None
     if not bench:
         print("no declared function in the bench files")
         return 1
@@ -177,31 +263,39 @@ def main(argv):
         setup = os.path.join(work, "setup.sql")
         with open(setup, "w", encoding="utf-8") as f:
             f.write("SET NAMES UTF8;\nCREATE DATABASE '%s' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n" % db)
-            f.write(legacy_sql + "\nCOMMIT;\n" + udr_sql + "\nCOMMIT;\n")
+            for form in forms:
+                f.write(form.sql + "\nCOMMIT;\n")
             if peers:
                 f.write(open(PEERS, encoding="utf-8").read() + "\nCOMMIT;\n")
             f.write(fill_sql(opts.rows))
-        out = run_isql(root, setup, 2048)
+        out = run_isql(root, setup)
         if "Statement failed" in out:
             print(out)
             return 1
+        pages, buffers = cache_whole_database(root, work, db)
 
-        # One session, every statement K times in turn: scan, legacy, UDR, built-in.
-        queries = [("scan", "SELECT COUNT(id) FROM bench_rows;")]
-        for label, legacy, udr, builtin, peer in bench:
-            queries += [(label + "|legacy", legacy), (label + "|udr", udr)]
+        # One session; every round times each function's forms one after the other, each group
+        # after a scan of its own.
+        scan = "SELECT COUNT(id) FROM bench_rows;"
+        groups = []
+        for i, (_, calls, builtin, peer) in enumerate(bench):
+            group = [(i, "scan", scan)]
+            group += [(i, name, sql) for name, sql in calls.items()]
             if peer:
-                queries.append((label + "|peer", peer))
+                group.append((i, "peer", peer))
             if builtin:
-                queries.append((label + "|builtin", builtin))
+                group.append((i, "builtin", builtin))
+            groups.append(group)
+        queries = [q for g in groups for q in g]
         timing = os.path.join(work, "timing.sql")
         with open(timing, "w", encoding="utf-8") as f:
             f.write("SET NAMES UTF8;\nCONNECT '%s';\nSET LIST ON;\n" % db)
-            f.write("SELECT COUNT(*) AS warm FROM bench_rows;\nSET STATS ON;\n")
+            # Reads every page once, the blobs' too, so that no round reads from the disk.
+            f.write("SELECT COUNT(*) AS warm, SUM(OCTET_LENGTH(b)) AS warm_blobs FROM bench_rows;\nSET STATS ON;\n")
             for _ in range(opts.repeat):
-                for _, sql in queries:
+                for _, _, sql in queries:
                     f.write(sql + "\n")
-        out = run_isql(root, timing, 40000)
+        out = run_isql(root, timing)
         if "Statement failed" in out:
             print(out)
             return 1
@@ -212,47 +306,62 @@ def main(argv):
             print(out)
             print("could not read the timings")
             return 1
-        best = {}
-        answer = {}
-        for k, (name, _) in enumerate(queries * opts.repeat):
-            best[name] = min(best.get(name, float("inf")), times[k])
-            answer[name] = counts[k]
+
+    gross, net, answer = {}, {}, {}
+    for k, (i, form, _) in enumerate(queries * opts.repeat):
+        if form == "scan":
+            scan_time = times[k]
+        gross.setdefault((i, form), []).append(times[k])
+        net.setdefault((i, form), []).append(max(times[k] - scan_time, 0.0))
+        answer.setdefault((i, form), counts[k])
 
     status = 0
-    for label, _, _, _, _ in bench:
-        if answer[label + "|legacy"] != answer[label + "|udr"]:
-            print("DIFFERENT ANSWERS: %s: legacy %s, UDR %s" % (label, answer[label + "|legacy"],
-                                                                  answer[label + "|udr"]))
-            status = 1
+    for i, (label, calls, _, _) in enumerate(bench):
+        for form in calls:
+            if answer[(i, form)] != answer[(i, "legacy")]:
+                print("DIFFERENT ANSWERS: %s: legacy %s, %s %s" % (label, answer[(i, "legacy")], form, answer[(i, form)]))
+                status = 1
     if opts.smoke:
         if status == 0:
-            print("ok: %d functions answer alike in both forms" % len(bench))
+            print("ok: %d functions answer alike in %s" % (len(bench), ", ".join(f.name for f in forms)))
         return status
 
     rows = opts.rows
-    scan = best["scan"]
     us = lambda t: t * 1e6 / rows
-    net = lambda t: us(max(t - scan, 0))
-    cell = lambda t: ("%.2f (%.2f)" % (us(t), net(t))) if t is not None else "-"
-    print("%d rows, fastest of %d runs; microseconds per row (net of the plain scan of %.3f us/row)"
-          % (rows, opts.repeat, us(scan)))
-    heads = ("function", "legacy", "UDR", "bundled module", "built-in", "UDR gain")
+    med = lambda cell: statistics.median(cell)
+    def cell(i, form):
+        if (i, form) not in gross:
+            return "-"
+        return "%.2f (%.2f)" % (us(med(gross[(i, form)])), us(med(net[(i, form)])))
+    def gain(i, form):
+        if (i, form) not in net:
+            return "-"
+        own = med(net[(i, form)])
+        return "%.1fx" % (med(net[(i, "legacy")]) / own) if own > 0 else "inf"
+    scans = [t for (_, form), ts in gross.items() if form == "scan" for t in ts]
+    print("%d rows, median of %d rounds; microseconds per row, in parentheses net of the plain scan "
+          "(median %.3f us/row); page cache %d pages for a database of %d"
+          % (rows, opts.repeat, us(med(scans)), buffers, pages))
+    heads = (["function", "legacy"] + [f.name for f in udrs] + ["bundled module", "built-in"]
+             + ["%s gain" % f.name for f in udrs])
     if opts.markdown:
-        print("\n| " + " | ".join(heads) + " |\n|---|---:|---:|---:|---:|---:|")
+        print("\n| " + " | ".join(heads) + " |\n|---|" + "---:|" * (len(heads) - 1))
     else:
-        print("%-34s %15s %15s %15s %15s %9s" % heads)
-    for label, _, _, builtin, peer in bench:
-        leg, udr = best[label + "|legacy"], best[label + "|udr"]
-        bi, pe = best.get(label + "|builtin"), best.get(label + "|peer")
-        gain = (leg - scan) / (udr - scan) if udr > scan else float("inf")
-        cells = (cell(leg), cell(udr), cell(pe), cell(bi), "%.1fx" % gain)
+        print(("%-34s" + " %15s" * (len(heads) - 1 - len(udrs)) + " %11s" * len(udrs)) % tuple(heads))
+    for i, (label, _, _, _) in enumerate(bench):
+        cells = ([cell(i, "legacy")] + [cell(i, f.name) for f in udrs]
+                 + [cell(i, "peer"), cell(i, "builtin")] + [gain(i, f.name) for f in udrs])
         if opts.markdown:
             print("| %s | %s |" % (label, " | ".join(cells)))
         else:
-            print("%-34s %15s %15s %15s %15s %9s" % ((label[:34],) + cells))
-    cheapest = min(bench, key=lambda b: best[b[0] + "|legacy"])[0]
-    print("\nfixed cost of a legacy call (the cheapest, %s, net of the scan): %.2f us"
-          % (cheapest, net(best[cheapest + "|legacy"])))
+            print(("%-34s" + " %15s" * (len(cells) - len(udrs)) + " %11s" * len(udrs))
+                  % ((label[:34],) + tuple(cells)))
+    print()
+    for form in forms:
+        timed = [i for i, (_, calls, _, _) in enumerate(bench) if form.name in calls]
+        cheapest = min(timed, key=lambda i: med(net[(i, form.name)]))
+        print("fixed cost of a %s call (the cheapest, %s, net of the scan): %.2f us"
+              % (form.name, bench[cheapest][0], us(med(net[(cheapest, form.name)]))))
     return status
 
 

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <ctime>
@@ -29,17 +30,31 @@ inline constexpr std::size_t kMaxText = kResultSize - 1;   // longest text resul
 void* result_block() noexcept;
 
 // Inside the server, ib_util_malloc hands out blocks of the attachment's memory pool that only the
-// server can release. A caller that copies the value out and releases the block itself (the UDR
-// adapter, a module of its own) switches the calling thread to C heap blocks (malloc/free) for as
-// long as one of these lives; the legacy call path never does.
-class HeapResultBlocks {
+// server can release. A caller that copies the value out and gives the block back itself (the UDR
+// adapter, a module of its own) opens one of these around a call instead: while it lives,
+// result_block() on the calling thread hands out the thread's own block, once, and C heap blocks
+// (malloc) after that, so that a call costs no allocation at all. The legacy call path never opens
+// one.
+//
+// Scopes nest: one opened while another is open on the same thread (a call made from inside a call)
+// shares the thread's block only while the outer call has not taken it, and otherwise hands out heap
+// blocks alone, so an inner call never writes into a block that an outer call still reads.
+class CallerResultBlocks {
 public:
-    HeapResultBlocks() noexcept;
-    ~HeapResultBlocks();
-    HeapResultBlocks(const HeapResultBlocks&) = delete;
-    HeapResultBlocks& operator=(const HeapResultBlocks&) = delete;
+    CallerResultBlocks() noexcept;
+    // Gives back the block handed to take() (freed when it is a heap block), then restores the
+    // thread's previous setting.
+    ~CallerResultBlocks();
+    CallerResultBlocks(const CallerResultBlocks&) = delete;
+    CallerResultBlocks& operator=(const CallerResultBlocks&) = delete;
+
+    // The block an entry point returned, given back when the scope ends; the caller reads the value
+    // until then. Only for blocks that are the caller's to release.
+    void take(void* block) noexcept { taken_ = block; }
 
 private:
+    void* own_;      // the thread's block as this scope may hand it out, nullptr when it may not
+    void* taken_ = nullptr;
     int previous_;
 };
 
@@ -120,9 +135,16 @@ private:
 // UDR module, which resets it before each call and reports it after.
 extern "C" TARVO_EXPORT const char* tarvo_call_failure(int reset) noexcept;
 
-// The switch behind HeapResultBlocks, exported so that the UDR module flips it in this module:
-// sets whether this thread's result blocks come from the C heap and returns the previous setting.
-extern "C" TARVO_EXPORT int tarvo_heap_result_blocks(int on) noexcept;
+// The thread setting behind CallerResultBlocks, exported so that the UDR module switches it in this
+// module. open: switches the calling thread to caller blocks and returns the previous setting (to
+// hand to close), and in *own the thread's block as the new scope may hand it out (nullptr when an
+// outer scope still holds it). close: restores the previous setting.
+extern "C" TARVO_EXPORT int tarvo_caller_blocks_open(void** own) noexcept;
+extern "C" TARVO_EXPORT void tarvo_caller_blocks_close(int previous) noexcept;
 
-inline tarvo::HeapResultBlocks::HeapResultBlocks() noexcept : previous_(tarvo_heap_result_blocks(1)) {}
-inline tarvo::HeapResultBlocks::~HeapResultBlocks() { tarvo_heap_result_blocks(previous_); }
+inline tarvo::CallerResultBlocks::CallerResultBlocks() noexcept : previous_(tarvo_caller_blocks_open(&own_)) {}
+inline tarvo::CallerResultBlocks::~CallerResultBlocks()
+{
+    if (taken_ != own_) std::free(taken_);
+    tarvo_caller_blocks_close(previous_);
+}

@@ -115,11 +115,60 @@ void set_null(unsigned char* msg, const Field& f, bool null)
     std::memcpy(msg + f.null_offset, &flag, sizeof flag);
 }
 
-// Releases the result block once its value has been copied out, whatever happens in between.
-struct BlockOwner {
-    void* block = nullptr;
-    ~BlockOwner() { std::free(block); }
+// Where a call puts the NUL-terminated copies of its text arguments: on the stack when they are
+// short, else in a buffer this thread keeps from call to call (grown to the largest need, up to a
+// bound), so that a call allocates nothing. A call made while another call of the same thread still
+// reads its copies (a call from inside a call) takes a heap buffer of its own, as does a call whose
+// copies would outgrow the bound.
+class TextScratch {
+public:
+    explicit TextScratch(std::size_t bytes)
+    {
+        if (bytes <= sizeof small_) {
+            data_ = small_;
+            return;
+        }
+        Kept& kept = t_kept;
+        if (!kept.busy && bytes <= kKeptBytes) {
+            if (kept.size < bytes) {
+                kept.data.reset();
+                kept.size = 0;
+                kept.data.reset(new char[bytes]);
+                kept.size = bytes;
+            }
+            kept.busy = true;
+            kept_ = &kept;
+            data_ = kept.data.get();
+            return;
+        }
+        own_.reset(new char[bytes]);
+        data_ = own_.get();
+    }
+    ~TextScratch()
+    {
+        if (kept_) kept_->busy = false;
+    }
+    TextScratch(const TextScratch&) = delete;
+    TextScratch& operator=(const TextScratch&) = delete;
+
+    char* data() const noexcept { return data_; }
+
+private:
+    // Four full-size texts: a thread keeps at most this much between calls.
+    static constexpr std::size_t kKeptBytes = 4 * kResultSize;
+    struct Kept {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        bool busy = false;
+    };
+    static thread_local Kept t_kept;
+
+    char small_[512];
+    char* data_ = nullptr;
+    Kept* kept_ = nullptr;
+    std::unique_ptr<char[]> own_;
 };
+thread_local TextScratch::Kept TextScratch::t_kept;
 
 // Ends the blob side of a call exactly once, also when copying out fails.
 struct BlobFinish {
@@ -177,13 +226,8 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     Blob records[kMaxArgs];
     Blob result_record{};
 
-    char stack_text[512];
-    std::unique_ptr<char[]> heap_text;
-    char* text = stack_text;
-    if (text_bytes_ > sizeof stack_text) {
-        heap_text.reset(new char[text_bytes_]);
-        text = heap_text.get();
-    }
+    TextScratch scratch(text_bytes_);
+    char* text = scratch.data();
 
     bool uses_blobs = false;
     unsigned field = 0;
@@ -241,18 +285,17 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     }
     BlobFinish finisher{blobs, uses_blobs};
 
-    BlockOwner owner;
+    // The result block is given back once its value has been copied out, whatever happens in
+    // between; until then no other call on this thread writes into it.
+    CallerResultBlocks blocks;
     void* block = nullptr;
     int by_value = 0;
-    {
-        HeapResultBlocks heap;
-        tarvo_call_failure(1);
-        if (r.result == Result::IntegerByValue)
-            by_value = call_by_value(r.entry, r.arg_count, args);
-        else
-            block = call_pointer(r.entry, r.arg_count, args);
-    }
-    if (r.free_it) owner.block = block;
+    tarvo_call_failure(1);
+    if (r.result == Result::IntegerByValue)
+        by_value = call_by_value(r.entry, r.arg_count, args);
+    else
+        block = call_pointer(r.entry, r.arg_count, args);
+    if (r.free_it) blocks.take(block);
     // A call that could not produce its result said why (the legacy form can only give NULL): that
     // is the statement's error, and a result blob it began is discarded.
     if (const char* why = tarvo_call_failure(0)) fail(std::string(r.name) + ": " + why);

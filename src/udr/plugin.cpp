@@ -10,9 +10,13 @@
 
 #include <firebird/Interface.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 using namespace Firebird;
@@ -20,68 +24,90 @@ using namespace Firebird;
 namespace tarvo::udr {
 namespace {
 
-// Reads one cluster of a blob information buffer: item, 2-byte length, little-endian value.
-ISC_LONG info_value(const unsigned char* buf, unsigned size, unsigned char item)
+// The items of a blob information request, and where each goes in the blob record. The record
+// carries the blob's figures whether or not the entry point reads them: they are its length and its
+// segments as the legacy form has them, and the blob readers use the length as their end. One
+// request per blob gives all three; it is also the cheapest way to learn the length, since reading
+// to the end of a blob costs one more read than its segments (the end shows only on the next read).
+struct InfoItem {
+    unsigned char item;
+    ISC_LONG Blob::*field;
+};
+constexpr InfoItem kInfoItems[] = {
+    {isc_info_blob_num_segments, &Blob::blob_number_segments},
+    {isc_info_blob_max_segment, &Blob::blob_max_segment},
+    {isc_info_blob_total_length, &Blob::blob_total_length},
+};
+constexpr auto kInfoRequest = [] {
+    std::array<unsigned char, std::size(kInfoItems)> request{};
+    for (std::size_t i = 0; i < request.size(); ++i) request[i] = kInfoItems[i].item;
+    return request;
+}();
+
+// Copies the answer of an information request into the record: clusters of item, 2-byte length and
+// a little-endian value, up to isc_info_end. An item the answer lacks stays 0.
+void store_info(const unsigned char* buf, unsigned size, Blob& rec)
 {
     unsigned i = 0;
     while (i + 3 <= size && buf[i] != isc_info_end) {
-        const unsigned char it = buf[i];
+        const unsigned char item = buf[i];
         const unsigned len = buf[i + 1] | (buf[i + 2] << 8);
         if (i + 3 + len > size) break;
-        if (it == item) return static_cast<ISC_LONG>(isc_vax_integer(reinterpret_cast<const ISC_SCHAR*>(buf + i + 3),
-                                                                     static_cast<short>(len)));
+        std::uint32_t v = 0;
+        for (unsigned k = 0; k < len && k < 4; ++k) v |= std::uint32_t{buf[i + 3 + k]} << (8 * k);
+        for (const InfoItem& it : kInfoItems)
+            if (it.item == item) rec.*it.field = static_cast<ISC_LONG>(v);
         i += 3 + len;
     }
-    return 0;
 }
 
 // The blobs of one call. Reading and writing happen inside the entry point, in C code paths that
 // must not see a C++ exception: a failing blob call is remembered there and raised once the entry
 // point has returned.
+//
+// Every blob call reports into the status the server handed to this call (through a wrapper that
+// resets it only when a call has written to it), so a call with blobs obtains and disposes of no
+// status object of its own, and holds nothing on the heap.
 class ServerBlobs final : public BlobHost {
 public:
     // attachment: the function's own reference to its attachment, fetched on first use and kept by
     // the function (the server makes one function object per attachment).
-    ServerBlobs(IExternalContext* context, IAttachment*& attachment)
-        : context_(context), attachment_(attachment)
+    ServerBlobs(IExternalContext* context, IAttachment*& attachment, IStatus* status)
+        : context_(context), attachment_(attachment), st_(status)
     {
-        handles_.reserve(kMaxArgs);   // records point at their handles: no reallocation
     }
 
     ~ServerBlobs() override
     {
         release_all();
         if (transaction_) transaction_->release();
-        if (status_) status_->dispose();
     }
 
     void open_input(const ISC_QUAD& id, Blob& rec) override
     {
         connect();
+        if (inputs_ == handles_.size()) fail("more blob arguments than a call takes");
         ISC_QUAD copy = id;
-        CheckStatusWrapper st(status());
-        IBlob* blob = attachment_->openBlob(&st, transaction_, &copy, 0, nullptr);
-        raise_if(st);
-        auto& h = handles_.emplace_back(Handle{blob, this});
-        static constexpr unsigned char items[] = {isc_info_blob_num_segments, isc_info_blob_max_segment,
-                                                  isc_info_blob_total_length};
+        st_.init();
+        IBlob* blob = attachment_->openBlob(&st_, transaction_, &copy, 0, nullptr);
+        raise_if();
+        Handle& h = handles_[inputs_++];
+        h = Handle{blob, this};
         unsigned char info[64] = {};
-        blob->getInfo(&st, sizeof items, items, sizeof info, info);
-        raise_if(st);
+        blob->getInfo(&st_, kInfoRequest.size(), kInfoRequest.data(), sizeof info, info);
+        raise_if();
         rec = Blob{};
         rec.blob_get_segment = &get_segment;
         rec.blob_handle = &h;
-        rec.blob_number_segments = info_value(info, sizeof info, isc_info_blob_num_segments);
-        rec.blob_max_segment = info_value(info, sizeof info, isc_info_blob_max_segment);
-        rec.blob_total_length = info_value(info, sizeof info, isc_info_blob_total_length);
+        store_info(info, sizeof info, rec);
     }
 
     void open_output(Blob& rec) override
     {
         connect();
-        CheckStatusWrapper st(status());
-        output_.blob = attachment_->createBlob(&st, transaction_, &output_id_, 0, nullptr);
-        raise_if(st);
+        st_.init();
+        output_.blob = attachment_->createBlob(&st_, transaction_, &output_id_, 0, nullptr);
+        raise_if();
         output_.host = this;
         rec = Blob{};
         rec.blob_handle = &output_;
@@ -90,28 +116,27 @@ public:
 
     void finish(bool keep, ISC_QUAD* out_id) override
     {
-        CheckStatusWrapper st(status());
-        for (Handle& h : handles_) {
-            if (!h.blob) continue;
-            h.blob->close(&st);
-            if (st.getState() & IStatus::STATE_ERRORS) {
-                h.blob->release();
-                st.init();
-            }
-            h.blob = nullptr;
-        }
+        // An input blob is given up by releasing it: for a blob that was only read, the server's
+        // close and cancel do the same, and a release cancels an open blob without a second pass
+        // through the server's call frame, which saves and restores the floating-point environment
+        // on every call (about a quarter of a microsecond here).
+        release_inputs();
         if (output_.blob) {
+            st_.init();
             if (keep && !failure_) {
-                output_.blob->close(&st);
-                if (st.getState() & IStatus::STATE_ERRORS) {
+                output_.blob->close(&st_);
+                if (st_.getState() & IStatus::STATE_ERRORS) {
                     output_.blob->release();
                     output_.blob = nullptr;
-                    raise_if(st);
+                    raise_if();
                 }
                 if (out_id) *out_id = output_id_;
             } else {
-                output_.blob->cancel(&st);
-                if (st.getState() & IStatus::STATE_ERRORS) output_.blob->release();
+                output_.blob->cancel(&st_);
+                if (st_.getState() & IStatus::STATE_ERRORS) {
+                    output_.blob->release();
+                    st_.init();
+                }
             }
             output_.blob = nullptr;
         }
@@ -124,41 +149,42 @@ private:
         ServerBlobs* host = nullptr;
     };
 
-    IStatus* status()
-    {
-        if (!status_) status_ = context_->getMaster()->getStatus();
-        status_->init();
-        return status_;
-    }
-
     void connect()
     {
         if (transaction_) return;
-        CheckStatusWrapper st(status());
+        st_.init();
         if (!attachment_) {
-            attachment_ = context_->getAttachment(&st);
-            raise_if(st);
+            attachment_ = context_->getAttachment(&st_);
+            raise_if();
         }
-        transaction_ = context_->getTransaction(&st);   // the call's own transaction, every call
-        raise_if(st);
+        transaction_ = context_->getTransaction(&st_);   // the call's own transaction, every call
+        raise_if();
     }
 
-    static void raise_if(CheckStatusWrapper& st)
+    void raise_if()
     {
-        if (st.getState() & IStatus::STATE_ERRORS) throw FbException(&st);
+        if (st_.getState() & IStatus::STATE_ERRORS) throw FbException(&st_);
     }
 
-    void remember(CheckStatusWrapper& st)
+    // Keeps the first failure for finish(), and leaves the status clean for the calls after it.
+    void remember()
     {
-        if (!failure_ && (st.getState() & IStatus::STATE_ERRORS))
-            failure_ = std::make_unique<FbException>(&st);
+        if (!(st_.getState() & IStatus::STATE_ERRORS)) return;
+        if (!failure_) failure_.emplace(&st_);
+        st_.init();
+    }
+
+    void release_inputs() noexcept
+    {
+        for (unsigned i = 0; i < inputs_; ++i) {
+            if (handles_[i].blob) handles_[i].blob->release();
+            handles_[i].blob = nullptr;
+        }
     }
 
     void release_all() noexcept
     {
-        for (Handle& h : handles_)
-            if (h.blob) h.blob->release();
-        handles_.clear();
+        release_inputs();
         if (output_.blob) output_.blob->release();
         output_.blob = nullptr;
     }
@@ -168,11 +194,12 @@ private:
         auto* h = static_cast<Handle*>(hnd);
         *length = 0;
         if (!h || !h->blob || h->host->failure_) return blb_got_eof;
-        CheckStatusWrapper st(h->host->status());
+        CheckStatusWrapper& st = h->host->st_;
+        st.init();
         unsigned got = 0;
         const int rc = h->blob->getSegment(&st, size, buffer, &got);
         if (rc == IStatus::RESULT_ERROR) {
-            h->host->remember(st);
+            h->host->remember();
             return blb_got_eof;
         }
         if (rc == IStatus::RESULT_NO_DATA) return blb_got_eof;
@@ -184,19 +211,21 @@ private:
     {
         auto* h = static_cast<Handle*>(hnd);
         if (!h || !h->blob || h->host->failure_) return;
-        CheckStatusWrapper st(h->host->status());
+        CheckStatusWrapper& st = h->host->st_;
+        st.init();
         h->blob->putSegment(&st, length, buffer);
-        h->host->remember(st);
+        h->host->remember();
     }
 
     IExternalContext* context_;
-    IStatus* status_ = nullptr;
     IAttachment*& attachment_;
+    CheckStatusWrapper st_;
     ITransaction* transaction_ = nullptr;
-    std::vector<Handle> handles_;
+    std::array<Handle, kMaxArgs> handles_{};   // records point at their handles
+    unsigned inputs_ = 0;
     Handle output_;
     ISC_QUAD output_id_{};
-    std::unique_ptr<FbException> failure_;
+    std::optional<FbException> failure_;
 };
 
 std::vector<Field> fields_of(ThrowStatusWrapper* st, IMessageMetadata* meta)
@@ -249,7 +278,7 @@ public:
     {
         try {
             if (plan_.uses_blobs()) {
-                ServerBlobs blobs(context, attachment_);
+                ServerBlobs blobs(context, attachment_, status);
                 plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), &blobs);
             } else {
                 plan_.execute(static_cast<const unsigned char*>(in), static_cast<unsigned char*>(out), nullptr);

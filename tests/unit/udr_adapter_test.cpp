@@ -7,14 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
-#include <atomic>
-#include <thread>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,37 +40,25 @@ Msg output(unsigned type, unsigned length)
     return m;
 }
 
-// ---- probes: what an entry point received, and whether its block came from the C heap
+// ---- probes: what an entry point received, and which block it wrote its result into
 
 struct Seen {
     std::vector<const void*> ptrs;
     std::vector<std::string> texts;
-    int heap_blocks = -1;
+    const void* block = nullptr;
     void reset() { *this = Seen{}; }
 };
 Seen seen;
-
-int heap_now()
-{
-    const int on = tarvo_heap_result_blocks(1);
-    tarvo_heap_result_blocks(on);
-    return on;
-}
 
 // Three arguments of the given kinds; returns the sum of the integers it can see.
 int* probe_int_text_ts(const int* a, const char* s, const ISC_TIMESTAMP* t)
 {
     seen.ptrs = {a, s, t};
     seen.texts = {s ? s : "<null>"};
-    seen.heap_blocks = heap_now();
     return tarvo::int_result((a ? *a : 1000) + (t ? t->timestamp_date : 2000));
 }
 
-char* probe_echo(const char* s)
-{
-    seen.heap_blocks = heap_now();
-    return s ? tarvo::text_result(s) : nullptr;
-}
+char* probe_echo(const char* s) { return s ? tarvo::text_result(s) : nullptr; }
 
 int probe_by_value(const char* s) { return s ? static_cast<int>(std::strlen(s)) : -7; }
 
@@ -121,8 +111,6 @@ TEST(UdrAdapter, NullArgumentsFollowTheNullKeyword)
         ASSERT_FALSE(out.is_null(0));
         EXPECT_EQ(out.get<int>(0), c.expect);
         EXPECT_EQ(seen.texts.at(0), c.text);
-        EXPECT_EQ(seen.heap_blocks, 1) << "result blocks must come from the C heap during a UDR call";
-        EXPECT_EQ(heap_now(), 0) << "and from the server's allocator again afterwards";
     }
 }
 
@@ -169,9 +157,9 @@ TEST(UdrAdapter, CharArgumentsKeepTheirPaddingAndCharResultsArePadded)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data() + out[0].offset), 8), "ab      ");
 }
 
-TEST(UdrAdapter, LongTextArgumentsUseHeapScratch)
+TEST(UdrAdapter, LongTextArgumentsArriveWhole)
 {
-    // A text of 32765 bytes does not fit the adapter's stack scratch.
+    // A text of 32765 bytes does not fit the adapter's stack scratch: it goes into the thread's.
     const Routine r = routine("probe", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_echo), Result::Text, {{Kind::Text, true}});
     Msg in;
     in.add(SQL_VARYING, 32765);
@@ -316,6 +304,113 @@ TEST(UdrAdapter, ClampedTextResultsAreCutOnlyAtTheLargestVarchar)
             EXPECT_THROW(plan.execute(in.data(), out.data(), nullptr), Failure);
         }
     }
+}
+
+// ---- result blocks: each call writes into its thread's own block; a call needs no allocation
+
+// What probe_blocks does: takes `blocks` result blocks and writes its text into the last; may run
+// another call from inside itself, before or after it takes its block, and may return NULL after
+// all. Records the block of every call, inner calls first.
+struct BlockProbe {
+    int blocks = 1;
+    const Plan* nested = nullptr;
+    bool nested_first = false;
+    bool return_null = false;
+    std::string inner;                   // what the nested call returned
+    std::vector<const void*> written;    // the block of each call, in the order the calls ended
+};
+thread_local BlockProbe block_probe;
+
+std::string call_text(const Plan& plan, const std::string& text, unsigned length = 16);
+
+char* probe_blocks(const char* s)
+{
+    BlockProbe& p = block_probe;
+    const auto nested = [&] {
+        if (const Plan* n = std::exchange(p.nested, nullptr)) p.inner = call_text(*n, "inner");
+    };
+    if (p.nested_first) nested();
+    char* block = nullptr;
+    for (int i = 0; i < p.blocks; ++i) block = static_cast<char*>(tarvo::result_block());
+    std::strcpy(block, s);
+    if (!p.nested_first) nested();
+    p.written.push_back(block);
+    return p.return_null ? nullptr : block;
+}
+
+// One text argument declared VARCHAR(length), a VARCHAR(16) result.
+Msg text_input(const std::string& text, unsigned length = 16)
+{
+    Msg in;
+    in.add(SQL_VARYING, length);
+    in.finish();
+    in.put_varchar(0, text);
+    return in;
+}
+
+Plan text_plan(const Routine& r, unsigned length = 16)
+{
+    return Plan(r, text_input("", length).fields(), output(SQL_VARYING, 16)[0]);
+}
+
+std::string call_text(const Plan& plan, const std::string& text, unsigned length)
+{
+    Msg in = text_input(text, length);
+    Msg out = output(SQL_VARYING, 16);
+    plan.execute(in.data(), out.data(), nullptr);
+    return out.is_null(0) ? "<null>" : out.get_varchar(0);
+}
+
+const Routine kBlocksProbe =
+    routine("blocks", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_blocks), Result::Text, {{Kind::Text, true}});
+
+// Under AddressSanitizer the cases also show that every heap block is freed once and the thread's
+// own block never.
+TEST(UdrResultBlocks, CallsWriteIntoTheThreadsOwnBlockAndNeverIntoOneStillInUse)
+{
+    const Plan plan = text_plan(kBlocksProbe);
+    block_probe = BlockProbe{};
+    ASSERT_EQ(call_text(plan, "first"), "first");
+    const void* own = block_probe.written.at(0);
+
+    struct Case {
+        const char* what;
+        int blocks;
+        bool nested, nested_first, return_null;
+        const char* result;
+        const char* inner;
+        bool inner_own, outer_own;   // whose result went into the thread's own block
+    };
+    const Case cases[] = {
+        {"one block: the thread's own", 1, false, false, false, "outer", "", false, true},
+        {"a second block in one call comes from the heap", 2, false, false, false, "outer", "", false, false},
+        {"NULL after taking the block", 1, false, false, true, "<null>", "", false, true},
+        {"a call inside a call that holds the block gets a heap block", 1, true, false, false, "outer", "inner",
+         false, true},
+        {"a call inside a call that has not taken it yet may use it", 1, true, true, false, "outer", "inner", true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        block_probe = BlockProbe{c.blocks, c.nested ? &plan : nullptr, c.nested_first, c.return_null, {}, {}};
+        EXPECT_EQ(call_text(plan, "outer"), c.result);
+        EXPECT_EQ(block_probe.inner, c.inner);
+        ASSERT_EQ(block_probe.written.size(), c.nested ? 2u : 1u);
+        if (c.nested) {
+            EXPECT_EQ(block_probe.written[0] == own, c.inner_own);
+        }
+        EXPECT_EQ(block_probe.written.back() == own, c.outer_own);
+
+        // Whatever the call did, the next one finds the thread's block free again.
+        block_probe = BlockProbe{};
+        EXPECT_EQ(call_text(plan, "next"), "next");
+        EXPECT_EQ(block_probe.written.at(0), own);
+    }
+
+    // Outside a call, blocks come from the server's allocator again.
+    void* legacy = tarvo::result_block();
+    EXPECT_NE(legacy, own);
+    std::free(legacy);
 }
 
 // ---- declarations that do not fit the entry point are refused when the routine is prepared
@@ -553,39 +648,59 @@ TEST(UdrAdapter, BlobsAreClosedOnceAlsoWhenTheResultDoesNotFit)
     EXPECT_FALSE(blobs.kept);
 }
 
-// One plan serves every attachment of the server: calls from many threads share it, and each
-// thread's result blocks come from the C heap only during its own call.
-int* probe_heap_state(const int* n)
+// Runs another call of the same plan from inside itself, then returns its own text argument.
+struct NestedText {
+    const Plan* plan = nullptr;
+    unsigned length = 0;
+    std::string inner;
+};
+thread_local NestedText nested_text;
+
+char* probe_text_nested(const char* s)
 {
-    return tarvo::int_result(heap_now() * 1000 + (n ? *n : 0));
+    if (const Plan* n = std::exchange(nested_text.plan, nullptr))
+        nested_text.inner = call_text(*n, "inner", nested_text.length);
+    return tarvo::text_result(s);
 }
 
-TEST(UdrAdapterConcurrent, ThreadsShareAPlanAndKeepTheirOwnHeapSwitch)
+TEST(UdrAdapter, TextArgumentsOfACallSurviveACallMadeFromInsideIt)
 {
-    const Routine r = routine("heap", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_heap_state), Result::Integer,
-                              {{Kind::Integer, true}});
-    Msg layout;
-    layout.add(SQL_LONG, 4);
-    layout.finish();
-    Msg out_layout = output(SQL_LONG, 4);
-    const Plan plan(r, layout.fields(), out_layout[0]);
+    const Routine r = routine("nested", reinterpret_cast<tarvo::udr::EntryPoint>(&probe_text_nested), Result::Text,
+                              {{Kind::Text, true}});
+    for (const unsigned length : {16u, 1000u}) {   // copies on the stack; in the thread's kept buffer
+        SCOPED_TRACE(length);
+        const Plan plan = text_plan(r, length);
+        nested_text = NestedText{&plan, length, {}};
+        EXPECT_EQ(call_text(plan, "outer", length), "outer");
+        EXPECT_EQ(nested_text.inner, "inner");
+        EXPECT_EQ(call_text(plan, "again", length), "again") << "the kept buffer is free again";
+    }
+}
+
+// One plan serves every attachment of the server: calls from many threads share it, and each
+// thread writes its results into a block of its own.
+TEST(UdrAdapterConcurrent, ThreadsShareAPlanAndWriteIntoBlocksOfTheirOwn)
+{
+    const Plan plan = text_plan(kBlocksProbe);
+    constexpr int kThreads = 8;
     std::atomic<int> wrong{0};
+    std::vector<const void*> blocks(kThreads);
     std::vector<std::thread> pool;
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         pool.emplace_back([&, t] {
+            const std::string text = "thread " + std::to_string(t);
             for (int i = 0; i < 2000; ++i) {
-                Msg in;
-                in.add(SQL_LONG, 4);
-                in.finish();
-                in.put(0, t);
-                Msg out = output(SQL_LONG, 4);
-                plan.execute(in.data(), out.data(), nullptr);
-                if (out.get<int>(0) != 1000 + t || heap_now() != 0) ++wrong;
+                block_probe = BlockProbe{};
+                if (call_text(plan, text) != text) ++wrong;
+                if (i == 0) blocks[t] = block_probe.written.at(0);
+                if (block_probe.written.at(0) != blocks[t]) ++wrong;
             }
         });
     }
     for (auto& th : pool) th.join();
     EXPECT_EQ(wrong.load(), 0);
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end()) << "two threads wrote into one block";
 }
 
 // ---- the generated table
