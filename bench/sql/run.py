@@ -3,7 +3,7 @@
 declarations side by side), the bundled UDF modules' function of the same purpose, built-in.
 
     bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--udr-sql NAME=PATH ...]
-                     [--max-arg-bytes N] [--smoke] [--markdown] [FILE.sql ...]
+                     [--udr-module LIB ...] [--max-arg-bytes N] [--smoke] [--markdown] [FILE.sql ...]
 
 Creates a scratch embedded database in which every function is declared as sql/tarvo.sql declares
 it (legacy) and once more for each UDR declaration script, each under a prefix of its own, together
@@ -16,6 +16,12 @@ U1_, U2_, ... in the order given, and shows it in a column NAME; a statement cal
 lacks a function leaves its cell empty. Without --udr-sql there is one, UDR: the UDR declarations
 the catalog generates (tools/catalog.py), with text arguments of at most --max-arg-bytes bytes when
 that is given.
+
+--udr-module LIB (repeatable) serves the UDR module library LIB (named libNAME.so) beside the
+build's own, so that a script whose EXTERNAL NAMEs say 'NAME!...' calls it. So an older build runs
+side by side with this one: give its adapter and its legacy module copies of their own names, with
+the adapter's need of the legacy module renamed to match (two modules of one name would be one), and
+its UDR script with 'tarvo!' turned into 'NAME!'.
 
 Every round (K rounds, default 5) runs, for each function in turn, the plain scan (SELECT
 COUNT(id)), the legacy call, each UDR call, the peer and the built-in, all in one session, so the
@@ -153,21 +159,33 @@ def server_udf_dir():
         return ""
 
 
-def bench_root(root, build, work, udfdir):
+def bench_root(root, build, work, udfdir, modules):
     """A copy of the private root below work in which UDF modules may also come from the
-    server's UDF directory, so that the bundled modules run beside tarvo."""
+    server's UDF directory (udfdir, when given), so that the bundled modules run beside tarvo, and
+    whose UDR engine finds the build's modules and the libraries of modules beside them."""
     mine = os.path.join(work, "fbroot")
     os.mkdir(mine)
+    udr = os.path.join(work, "udr")
+    os.mkdir(udr)
+    for lib in glob.glob(os.path.join(build, "udr", "lib*.so")) + modules:
+        shutil.copy(lib, udr)
     for entry in os.listdir(root):
         src, dst = os.path.join(root, entry), os.path.join(mine, entry)
         if entry == "lock":
             os.mkdir(dst)
         elif entry == "firebird.conf":
             conf = open(src, encoding="utf-8").read()
-            conf, n = re.subn(r"^UdfAccess = Restrict .*$", "UdfAccess = Restrict %s;%s" % (build, udfdir),
+            access = "%s;%s" % (build, udfdir) if udfdir else build
+            conf, n = re.subn(r"^UdfAccess = Restrict .*$", "UdfAccess = Restrict %s" % access,
                               conf, flags=re.M)
             if n != 1:
                 raise RuntimeError("no UdfAccess line in %s" % src)
+            open(dst, "w", encoding="utf-8").write(conf)
+        elif entry == "plugins.conf":
+            conf = open(src, encoding="utf-8").read()
+            conf, n = re.subn(r"^(\s*path = ).*$", lambda m: m.group(1) + udr, conf, flags=re.M)
+            if n != 1:
+                raise RuntimeError("no UDR path line in %s" % src)
             open(dst, "w", encoding="utf-8").write(conf)
         elif os.path.islink(src):
             os.symlink(os.readlink(src), dst)
@@ -220,6 +238,8 @@ def main(argv):
     ap.add_argument("--repeat", type=int, default=5, help="rounds; each cell is the median over them")
     ap.add_argument("--udr-sql", action="append", default=[], metavar="NAME=PATH",
                     help="a UDR declaration script, declared under a prefix of its own and shown as NAME")
+    ap.add_argument("--udr-module", action="append", default=[], metavar="LIB",
+                    help="a UDR module library libNAME.so served beside the build's own")
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--max-arg-bytes", type=int, default=0,
@@ -258,7 +278,10 @@ def main(argv):
         return 1
 
     with tempfile.TemporaryDirectory() as work:
-        root = bench_root(shared_root, build, work, udfdir) if peers else shared_root
+        for lib in opts.udr_module:
+            if not re.match(r"^lib[A-Za-z0-9_]+\.so$", os.path.basename(lib)) or not os.path.isfile(lib):
+                raise SystemExit("run.py: --udr-module takes an existing libNAME.so, not %s" % lib)
+        root = bench_root(shared_root, build, work, udfdir if peers else "", opts.udr_module)
         db = os.path.join(work, "bench.fdb")
         setup = os.path.join(work, "setup.sql")
         with open(setup, "w", encoding="utf-8") as f:
