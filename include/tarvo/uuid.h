@@ -31,21 +31,41 @@ inline constexpr uuid_time_t kUuidEpochOffset = 0x01B21DD213814000ull;
 
 // The current UUID timestamp (microsecond resolution: it moves in steps of 10 ticks).
 void get_system_time(uuid_time_t* timestamp) noexcept;
-// The MD5 digest of some system statistics, the time of day and the host name.
-void get_random_info(unsigned char seed[16]) noexcept;
+// n bytes from the kernel's random source (getrandom, else /dev/urandom); false when neither
+// gives them. Never the C library's generator: the random-number functions reseed that one with
+// the clock, so its values repeat and can be predicted.
+bool random_bytes(void* out, std::size_t n) noexcept;
 // 0 and the hardware address of "eth0", or -1 when it cannot be had.
 int get_mac_address(unsigned char node[6]) noexcept;
-// The node of the MAC variant (random == 0) or the random variant, each made once per process.
-// Without "eth0" both variants have the random node, whose first byte has bit 0x80 set.
-void get_ieee_node_identifier(unsigned char node[6], int random) noexcept;
+// The node of the MAC variant (random == 0) or the random variant, each made once per process
+// (a forked child makes its own). The random node is 48 bits from the kernel's random source
+// with bit 0x80 of its first byte set; without "eth0" the MAC variant has it too. False when no
+// random node can be had.
+bool get_ieee_node_identifier(unsigned char node[6], int random) noexcept;
 
 // ---- generation -----------------------------------------------------------------------------
 
-// A pseudo-random value 0 to 65535 from the C library's generator, seeded once per process.
-unsigned true_random() noexcept;
+// A version-4 UUID: 122 bits from random_bytes. 1, or 0 when there are no random bytes.
 int uuid_create_v4(uuid_record* uuid) noexcept;
-// random == 0: the MAC node, otherwise the random node.
+// A version-1 UUID; random == 0: the MAC node, otherwise the random node. 1, or 0 when a random
+// node or clock sequence was needed and none could be had.
+//
+// What keeps them unique: within a process one lock orders every version-1 UUID and their
+// timestamps strictly increase (V1Clock). The random variant has a random node and a random
+// clock sequence of its own process, so it needs no state. The MAC node is shared by every
+// process of the host, so the MAC variant takes its clock sequence from the state file, under an
+// exclusive lock, together with a range of time: the end of the range is saved (and synced)
+// before any timestamp of it is handed out, and the process comes back for a new range when the
+// old one is used up. The clock sequence is advanced whenever the saved end is not behind the
+// range asked for: another process holds time there, or this host made UUIDs there before a
+// restart or a clock step. A process that cannot keep the state draws a clock sequence of its
+// own at random.
 int uuid_create_v1(uuid_record* uuid, int random) noexcept;
+
+// The clock version-1 generation reads: get_system_time, unless a test drives it (nullptr gives
+// get_system_time back). Not exported.
+using UuidClock = void (*)(uuid_time_t*) noexcept;
+void set_uuid_clock(UuidClock clock) noexcept;
 
 // The timestamp step of version-1 generation, apart so that it can be driven by any clock.
 // The per-reading counter lets up to 1024 UUIDs share one clock reading, but the clock moves in
@@ -62,7 +82,8 @@ struct V1Clock {
 };
 
 // The 16 bytes of the state file: timestamp (8 bytes), node (6), clock sequence (2), integers
-// least significant byte first.
+// least significant byte first. The timestamp is the end of the range of time last reserved
+// with that node and clock sequence: no UUID of theirs has a timestamp at or beyond it.
 struct uuid_state {
     uuid_time_t timestamp = 0;
     unsigned char node[6] = {};
@@ -72,9 +93,23 @@ inline constexpr std::size_t kStateFileSize = 16;
 void encode_state(const uuid_state& st, unsigned char out[kStateFileSize]) noexcept;
 // Decodes the first n bytes (n <= 16); the fields beyond them keep their values.
 void decode_state(const unsigned char* in, std::size_t n, uuid_state& st) noexcept;
-// "$TMP/uuid.state", else "$TEMP/uuid.state", else "/tmp/uuid.state".
-std::string state_file_path();
 
+// A range of time reserved at a time, and so the longest a process goes without the state file.
+inline constexpr uuid_time_t kReservedTicks = 100000000;   // 10 seconds
+
+// The clock sequence of a range that begins at from, given the state read (nullptr when there is
+// none, or it is shorter than 16 bytes): the stored one when its node is node and its range ended
+// before from, the stored one + 1 when its range reaches from, fresh for another node or no state.
+std::uint16_t next_clock_seq(const uuid_state* stored, const unsigned char node[6], uuid_time_t from,
+                             std::uint16_t fresh) noexcept;
+
+// The folder of the state file: TARVO_UUID_STATE_DIR, else TMP, else TEMP, else "/tmp" (the
+// first that is set and not empty), when it belongs to this process's user and nobody else may
+// write it; otherwise its subfolder "tarvo-UID" (UID: the user's number), made with mode 0700,
+// on the same terms. "" when neither can be used: the process then keeps no state. Opens the
+// folder it names, without following a symbolic link at the subfolder, and hands the descriptor
+// to fd (closed by the caller) when fd is not nullptr.
+std::string state_directory(int* fd = nullptr);
 // ---- text forms -----------------------------------------------------------------------------
 
 inline constexpr std::size_t kGuidLength = 36;

@@ -1,16 +1,17 @@
-// What the UUID generator needs from the system: the clock, some data to digest into a random
-// node, the hardware address of "eth0", and the two node identifiers, each made once a process.
-#include "tarvo/md5.h"
+// What the UUID generator needs from the system: the clock, random bytes from the kernel, the
+// hardware address of "eth0", and the two node identifiers, each made once a process.
 #include "tarvo/uuid.h"
 
+#include <fcntl.h>
 #include <net/if.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
-#include <sys/sysinfo.h>
 #include <sys/time.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -24,23 +25,45 @@ void get_system_time(uuid_time_t* timestamp) noexcept
                  kUuidEpochOffset;
 }
 
-void get_random_info(unsigned char seed[16]) noexcept
+namespace {
+
+// /dev/urandom, for a kernel without getrandom (or a seccomp filter that refuses it).
+bool urandom_bytes(unsigned char* out, std::size_t n) noexcept
 {
-    struct {
-        struct sysinfo s;
-        timeval t;
-        char hostname[260];
-    } r;
-    std::memset(&r, 0, sizeof r);
-    sysinfo(&r.s);
-    gettimeofday(&r.t, nullptr);
-    gethostname(r.hostname, 256);
-    md5(reinterpret_cast<const unsigned char*>(&r), static_cast<std::uint32_t>(sizeof r), seed);
+    const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = read(fd, out + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    close(fd);
+    return got == n;
+}
+
+}  // namespace
+
+bool random_bytes(void* out, std::size_t n) noexcept
+{
+    auto* p = static_cast<unsigned char*>(out);
+    std::size_t got = 0;
+    while (got < n) {
+        // The system call itself: the name getrandom belongs to an SQL function of this module,
+        // which the C library's wrapper would resolve to. Blocks only while the kernel's pool
+        // has never been seeded, early at boot.
+        const long r = syscall(SYS_getrandom, p + got, n - got, 0u);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return urandom_bytes(p + got, n - got);
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
 }
 
 int get_mac_address(unsigned char node[6]) noexcept
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     ifreq request;
     std::memset(&request, 0, sizeof request);
@@ -54,10 +77,12 @@ int get_mac_address(unsigned char node[6]) noexcept
 
 namespace {
 
-// The two node caches. Each is made once per process; the MAC node falls back to the random node
-// for the rest of the process when "eth0" cannot be queried.
+// The two node caches, made once per process. A child forked from a process that has them
+// makes its own: sharing the parent's random node would let both make the same UUIDs.
 struct NodeCache {
-    std::once_flag rand_once, real_once;
+    std::mutex lock;
+    pid_t owner = 0;
+    bool rand_made = false, real_made = false;
     unsigned char rand_node[6] = {};
     unsigned char real_node[6] = {};
 };
@@ -68,32 +93,40 @@ NodeCache& nodes()
     return cache;
 }
 
-const unsigned char* random_node() noexcept
+bool make_random_node(NodeCache& c) noexcept
 {
-    NodeCache& c = nodes();
-    std::call_once(c.rand_once, [&c] {
-        unsigned char seed[16];
-        get_random_info(seed);
-        seed[0] |= 0x80;   // marks the node as not a hardware address
-        std::memcpy(c.rand_node, seed, 6);
-    });
-    return c.rand_node;
-}
-
-const unsigned char* real_node() noexcept
-{
-    NodeCache& c = nodes();
-    std::call_once(c.real_once, [&c] {
-        if (get_mac_address(c.real_node) != 0) std::memcpy(c.real_node, random_node(), 6);
-    });
-    return c.real_node;
+    if (c.rand_made) return true;
+    if (!random_bytes(c.rand_node, sizeof c.rand_node)) return false;
+    c.rand_node[0] |= 0x80;   // marks the node as not a hardware address
+    c.rand_made = true;
+    return true;
 }
 
 }  // namespace
 
-void get_ieee_node_identifier(unsigned char node[6], int random) noexcept
+bool get_ieee_node_identifier(unsigned char node[6], int random) noexcept
 {
-    std::memcpy(node, random ? random_node() : real_node(), 6);
+    NodeCache& c = nodes();
+    const std::lock_guard<std::mutex> hold(c.lock);
+    if (c.owner != getpid()) {
+        c.owner = getpid();
+        c.rand_made = c.real_made = false;
+    }
+    if (random) {
+        if (!make_random_node(c)) return false;
+        std::memcpy(node, c.rand_node, 6);
+        return true;
+    }
+    if (!c.real_made) {
+        // The interface is asked once: success or failure holds for the rest of the process.
+        if (get_mac_address(c.real_node) != 0) {
+            if (!make_random_node(c)) return false;
+            std::memcpy(c.real_node, c.rand_node, 6);
+        }
+        c.real_made = true;
+    }
+    std::memcpy(node, c.real_node, 6);
+    return true;
 }
 
 }  // namespace tarvo

@@ -203,28 +203,25 @@ char* compr_result(const uuid_record& u) noexcept
     return tarvo::text_result(tarvo::_uuid_to_uuid(&u, out));
 }
 
-uuid_record make_v1(int random) noexcept
+// A new UUID in the standard (36 characters) or compressed (22) form; NULL in the rare case that
+// the kernel gives no random bytes for it, rather than a UUID that might repeat.
+char* new_uuid(int (*make)(uuid_record*, int), int random, bool compressed) noexcept
 {
     uuid_record u;
-    tarvo::uuid_create_v1(&u, random);
-    return u;
+    if (make(&u, random) != 1) return nullptr;
+    return compressed ? compr_result(u) : guid_result(u);
 }
 
-uuid_record make_v4() noexcept
-{
-    uuid_record u;
-    tarvo::uuid_create_v4(&u);
-    return u;
-}
+int make_v4(uuid_record* u, int) noexcept { return tarvo::uuid_create_v4(u); }
 
 }  // namespace
 
-extern "C" TARVO_EXPORT char* uuid1mac() { return guid_result(make_v1(0)); }
-extern "C" TARVO_EXPORT char* uuid1rand() { return guid_result(make_v1(1)); }
-extern "C" TARVO_EXPORT char* uuid4() { return guid_result(make_v4()); }
-extern "C" TARVO_EXPORT char* uuid1maccompr() { return compr_result(make_v1(0)); }
-extern "C" TARVO_EXPORT char* uuid1randcompr() { return compr_result(make_v1(1)); }
-extern "C" TARVO_EXPORT char* uuid4compr() { return compr_result(make_v4()); }
+extern "C" TARVO_EXPORT char* uuid1mac() { return new_uuid(tarvo::uuid_create_v1, 0, false); }
+extern "C" TARVO_EXPORT char* uuid1rand() { return new_uuid(tarvo::uuid_create_v1, 1, false); }
+extern "C" TARVO_EXPORT char* uuid4() { return new_uuid(make_v4, 0, false); }
+extern "C" TARVO_EXPORT char* uuid1maccompr() { return new_uuid(tarvo::uuid_create_v1, 0, true); }
+extern "C" TARVO_EXPORT char* uuid1randcompr() { return new_uuid(tarvo::uuid_create_v1, 1, true); }
+extern "C" TARVO_EXPORT char* uuid4compr() { return new_uuid(make_v4, 0, true); }
 
 extern "C" TARVO_EXPORT char* compressuuid(const char* text)
 {

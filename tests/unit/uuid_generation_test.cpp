@@ -1,7 +1,8 @@
-// Making UUIDs: version-4 bits, the version-1 timestamp step under a burst faster than the clock,
-// many threads at once, and the state file in the temporary directory. Every test that makes a
-// version-1 UUID points TMP at a private directory first, so the machine's own state file is
-// never touched; the tests that need a fresh process state run in a child process.
+// Making UUIDs: version-4 bits and their source, the version-1 timestamp step under a burst faster
+// than the clock, many threads and many processes at once, restarts with the clock behind, and
+// the state file and its folder. Every test that makes a version-1 UUID points TMP at a private
+// directory first, so the machine's own state file is never touched; the tests that need a fresh
+// process state run in a child process.
 #include "support.h"
 #include "tarvo/uuid.h"
 
@@ -9,9 +10,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -106,15 +110,20 @@ TEST(UuidGeneration, Version4Bits)
     EXPECT_EQ(seen.size(), 2000u);
 }
 
-TEST(UuidGeneration, TrueRandomIsSixteenBits)
+// The random-number functions reseed the C library's generator with the clock; nothing of a
+// UUID may come from it, or the same seed would repeat the same UUIDs.
+TEST(UuidGeneration, NothingComesFromTheCLibraryGenerator)
 {
-    unsigned seen_high = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const unsigned r = tarvo::true_random();
-        ASSERT_LE(r, 0xFFFFu);
-        seen_high |= r & 0x8000u;
+    std::set<std::string> seen;
+    for (int round = 0; round < 2; ++round) {
+        std::srand(12345);
+        for (int i = 0; i < 200; ++i) {
+            uuid_record u;
+            ASSERT_EQ(tarvo::uuid_create_v4(&u), 1);
+            seen.insert(std::string(reinterpret_cast<const char*>(&u), sizeof u));
+        }
     }
-    EXPECT_NE(seen_high, 0u);
+    EXPECT_EQ(seen.size(), 400u);
 }
 
 // ---- the timestamp step --------------------------------------------------------------------
@@ -171,10 +180,7 @@ TEST_F(UuidGenerationTmp, BurstKeepsTimestampsRisingWithOneClockSequence)
         ASSERT_EQ(made[i].time_hi_and_version & 0xF000, 0x1000);
         ASSERT_EQ(made[i].clock_seq_hi_and_reserved & 0xC0, 0x80);
         ASSERT_EQ(node_of(made[i].node), node_of(made[1].node));
-        // From the second UUID on the state file of the first is in use.
-        if (i > 1) {
-            ASSERT_EQ(clock_seq_of(made[i]), clock_seq_of(made[1])) << i;
-        }
+        ASSERT_EQ(clock_seq_of(made[i]), clock_seq_of(made[0])) << i;
     }
     EXPECT_NE(made[0].node[0] & 0x80, 0) << "the random node is marked";
 }
@@ -233,8 +239,8 @@ TEST_F(UuidGenerationTmp, ConcurrentThreadsMakeNoDuplicate)
 TEST(UuidGeneration, MacNodeIsEth0OrTheRandomNode)
 {
     unsigned char mac[6], real[6], rnd[6];
-    tarvo::get_ieee_node_identifier(real, 0);
-    tarvo::get_ieee_node_identifier(rnd, 1);
+    ASSERT_TRUE(tarvo::get_ieee_node_identifier(real, 0));
+    ASSERT_TRUE(tarvo::get_ieee_node_identifier(rnd, 1));
     EXPECT_NE(rnd[0] & 0x80, 0);
     if (tarvo::get_mac_address(mac) == 0) {
         EXPECT_EQ(node_of(real), node_of(mac));
@@ -246,17 +252,66 @@ TEST(UuidGeneration, MacNodeIsEth0OrTheRandomNode)
     EXPECT_EQ(node_of(again), node_of(rnd)) << "made once per process";
 }
 
-// ---- the state file, each case in a fresh process ------------------------------------------
 
-TEST(UuidStateFile, PathFromTmpThenTempThenSlashTmp)
+// A forked child makes its own random node: the parent's would let both make the same UUIDs.
+TEST(UuidGeneration, ForkedChildMakesItsOwnRandomNode)
+{
+    unsigned char parent[6];
+    ASSERT_TRUE(tarvo::get_ieee_node_identifier(parent, 1));
+    const auto child_node = [] {
+        unsigned char node[6];
+        return tarvo::get_ieee_node_identifier(node, 1) ? node_of(node) : std::string("none");
+    };
+    const std::string a = tarvo_test::in_child({}, child_node), b = tarvo_test::in_child({}, child_node);
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_NE(a, node_of(parent));
+    EXPECT_NE(a, b);
+    EXPECT_NE(a[0] & 0x80, 0);
+}
+
+// ---- the state folder ----------------------------------------------------------------------
+
+std::string uid_folder(const std::string& base) { return base + "/tarvo-" + std::to_string(geteuid()); }
+
+TEST(UuidStateFolder, ChosenFromTheEnvironmentAndOursAlone)
 {
     using tarvo_test::in_child;
-    EXPECT_EQ(in_child({{"TMP", "/a"}, {"TEMP", "/b"}}, [] { return tarvo::state_file_path(); }), "/a/uuid.state");
-    EXPECT_EQ(in_child({{"TMP", std::nullopt}, {"TEMP", "/b/"}}, [] { return tarvo::state_file_path(); }),
-              "/b//uuid.state");
-    EXPECT_EQ(in_child({{"TMP", std::nullopt}, {"TEMP", std::nullopt}}, [] { return tarvo::state_file_path(); }),
-              "/tmp/uuid.state");
+    char templ[] = "/tmp/tarvo-folder-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string mine = templ, shared = mine + "/shared", theirs = mine + "/theirs";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);   // like /tmp
+    const auto folder = [] { return tarvo::state_directory(); };
+    const std::optional<std::string> unset;
+
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", mine}, {"TEMP", "/b"}}, folder), mine);
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", mine}, {"TMP", shared}}, folder), mine) << "the setting first";
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", ""}, {"TMP", ""}, {"TEMP", mine}}, folder), mine)
+        << "an empty variable counts as unset";
+    // A folder others may write: a folder of this user's own inside it, made private.
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", shared}}, folder), uid_folder(shared));
+    struct stat s;
+    ASSERT_EQ(stat(uid_folder(shared).c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0700u);
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", unset}, {"TEMP", unset}}, folder), uid_folder("/tmp"));
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", mine + "/none"}}, folder), "");
+
+    // The subfolder made first by someone else, or opened up to others, is not used.
+    ASSERT_EQ(chmod(uid_folder(shared).c_str(), 0777), 0);
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", shared}}, folder), "");
+    ASSERT_EQ(rmdir(uid_folder(shared).c_str()), 0);
+    ASSERT_EQ(symlink(mine.c_str(), uid_folder(shared).c_str()), 0);
+    EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", unset}, {"TMP", shared}}, folder), "") << "a planted link";
+    if (geteuid() == 0) {
+        // Root can give a folder away: one that belongs to another user is not used itself.
+        ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(in_child({{"TARVO_UUID_STATE_DIR", theirs}}, folder), uid_folder(theirs));
+    }
+    fs::remove_all(mine);
 }
+
+// ---- the state file ------------------------------------------------------------------------
 
 TEST(UuidStateFile, LayoutRoundTrip)
 {
@@ -270,163 +325,246 @@ TEST(UuidStateFile, LayoutRoundTrip)
     EXPECT_EQ(st.clock_seq, 0x7777) << "a short record leaves the later fields";
 }
 
+constexpr uuid_time_t kFuture = 0x0FFF000000000000ull;   // far beyond any clock reading
+constexpr uuid_time_t kPast = 0x01B21DD213814000ull;     // 1970
+
+TEST(UuidStateFile, StoredStateDecidesTheClockSequence)
+{
+    const unsigned char node[6] = {1, 2, 3, 4, 5, 6}, other[6] = {1, 2, 3, 4, 5, 7};
+    const uuid_time_t from = 0x01E0000000000000ull;
+    const auto st = [](uuid_time_t ts, const unsigned char* n, std::uint16_t seq) {
+        tarvo::uuid_state s;
+        s.timestamp = ts;
+        std::memcpy(s.node, n, 6);
+        s.clock_seq = seq;
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::optional<tarvo::uuid_state> stored;
+        std::uint16_t expected;
+    } cases[] = {
+        {"range still held, or the clock went back", st(from + 1, node, 0x1234), 0x1235},
+        {"range ends where the new one starts", st(from, node, 0x1234), 0x1235},
+        {"16-bit wrap", st(kFuture, node, 0xFFFF), 0},
+        {"range ended before", st(from - 1, node, 0x1234), 0x1234},
+        {"another node", st(kPast, other, 0x1234), 0x0BAD},
+        {"no state", std::nullopt, 0x0BAD},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tarvo::next_clock_seq(c.stored ? &*c.stored : nullptr, node, from, 0x0BAD), c.expected) << c.what;
+    }
+}
+
 using UuidStateFileTmp = PrivateTmp;
 
-// The generator's state lives as long as the process, so each of these cases runs in a freshly
-// started copy of the test program (a death test re-executes it): body's text must match.
-void expect_in_fresh_process(const std::function<std::string()>& body, const std::string& expected)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::string pattern = "\\[";
-    for (char c : expected) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) pattern.push_back('\\');
-        pattern.push_back(c);
-    }
-    pattern += "\\]";
-    EXPECT_EXIT(
-        {
-            const std::string out = body();
-            std::fprintf(stderr, "[%s]\n", out.c_str());
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), pattern);
-}
-
-// The first version-1 UUID of a process writes the file: its timestamp, node and clock sequence.
-TEST_F(UuidStateFileTmp, FirstUuidWritesTheFile)
-{
-    expect_in_fresh_process(
-        [this] {
-            const std::string path = state_path();
-            uuid_record u;
-            tarvo::uuid_create_v1(&u, 0);
-            struct stat s;
-            if (stat(path.c_str(), &s) != 0) return std::string("no file");
-            std::ostringstream o;
-            o << (s.st_mode & 0022) << '|';   // no write permission for group or others
-            const std::string file = read_file(path);
-            if (file.size() != 16) return "size " + std::to_string(file.size());
-            o << (file.substr(0, 14) == state_bytes(timestamp_of(u), u.node, 0).substr(0, 14)) << '|';
-            // The stored clock sequence keeps all 16 bits; the UUID shows the low 14.
-            const unsigned stored = static_cast<unsigned char>(file[14]) | static_cast<unsigned char>(file[15]) << 8;
-            o << ((stored & 0x3FFF) == clock_seq_of(u)) << '|';
-            // A second UUID soon after: later timestamp, same node and clock sequence.
-            uuid_record v;
-            tarvo::uuid_create_v1(&v, 0);
-            o << (timestamp_of(v) > timestamp_of(u)) << (clock_seq_of(v) == clock_seq_of(u))
-              << (node_of(v.node) == node_of(u.node));
-            fs::remove_all(dir_);
-            return o.str();
-        },
-        "0|1|1|111");
-}
-
-std::string random_node()
+std::string mac_node()
 {
     unsigned char node[6];
-    tarvo::get_ieee_node_identifier(node, 1);
-    return node_of(node);
+    return tarvo::get_ieee_node_identifier(node, 0) ? node_of(node) : std::string(6, '\0');
 }
 
-// The clock sequence of the first UUID of this process once plant has prepared the state file;
-// "fresh" marks a clock sequence drawn from the generator rather than taken from the file.
-std::string first_clock_seq(const std::string& path, const std::function<void(const std::string&)>& plant)
+// The first MAC UUID of a process reserves a range of time in the file before it is made: the
+// end of the range, the node and the clock sequence, and nobody else may write the file.
+TEST_F(UuidStateFileTmp, FirstUuidReservesTimeInTheFile)
 {
-    plant(path);
-    // Seed the generator now and predict its next value: a fresh clock sequence is that value.
-    tarvo::true_random();
-    std::srand(4242);
-    const unsigned fresh = static_cast<unsigned>(std::rand()) & 0x3FFF;
-    std::srand(4242);
-    uuid_record u;
-    tarvo::uuid_create_v1(&u, 1);
-    const unsigned seq = clock_seq_of(u);
-    return seq == fresh ? std::string("fresh") : std::to_string(seq);
+    const std::string out = tarvo_test::in_child({}, [this] {
+        const std::string path = state_path();
+        uuid_record u;
+        if (tarvo::uuid_create_v1(&u, 0) != 1) return std::string("failed");
+        struct stat s;
+        if (stat(path.c_str(), &s) != 0) return std::string("no file");
+        std::ostringstream o;
+        o << (s.st_mode & 0022) << '|';
+        const std::string file = read_file(path);
+        if (file.size() != 16) return "size " + std::to_string(file.size());
+        tarvo::uuid_state st;
+        tarvo::decode_state(reinterpret_cast<const unsigned char*>(file.data()), 16, st);
+        o << (st.timestamp == timestamp_of(u) + tarvo::kReservedTicks) << (node_of(st.node) == node_of(u.node))
+          << ((st.clock_seq & 0x3FFF) == clock_seq_of(u)) << '|';
+        // More UUIDs within the range: rising, same node and clock sequence, the file unchanged.
+        uuid_record v;
+        tarvo::uuid_create_v1(&v, 0);
+        o << (timestamp_of(v) > timestamp_of(u)) << (clock_seq_of(v) == clock_seq_of(u))
+          << (node_of(v.node) == node_of(u.node)) << (read_file(path) == file);
+        return o.str();
+    });
+    EXPECT_EQ(out, "0|111|1111");
 }
 
-std::function<void(const std::string&)> stored(uuid_time_t ts, bool same_node, std::uint16_t seq)
+// The clock sequence of the first MAC UUID of a fresh process, after plant has written the file.
+std::string first_mac_seq(const std::string& path, const std::function<void(const std::string&)>& plant)
+{
+    return tarvo_test::in_child({}, [&] {
+        plant(path);
+        uuid_record u;
+        if (tarvo::uuid_create_v1(&u, 0) != 1) return std::string("failed");
+        return std::to_string(clock_seq_of(u));
+    });
+}
+
+std::function<void(const std::string&)> stored(uuid_time_t ts, std::uint16_t seq)
 {
     return [=](const std::string& path) {
-        std::string node = random_node();
-        if (!same_node) node[5] ^= 0x55;
+        const std::string node = mac_node();
         write_file(path, state_bytes(ts, reinterpret_cast<const unsigned char*>(node.data()), seq));
     };
 }
 
-constexpr uuid_time_t kFuture = 0x0FFF000000000000ull;   // far beyond any clock reading
-constexpr uuid_time_t kPast = 0x01B21DD213814000ull;     // 1970
-
-TEST_F(UuidStateFileTmp, StoredStateDecidesTheClockSequence)
+TEST_F(UuidStateFileTmp, ANewProcessFollowsTheFile)
 {
-    const struct {
-        const char* what;
-        std::function<void(const std::string&)> plant;
-        std::string expected;
-    } cases[] = {
-        {"clock went back", stored(kFuture, true, 0x1234), std::to_string(0x1235)},
-        {"16-bit wrap", stored(kFuture, true, 0xFFFF), "0"},
-        {"the UUID shows 14 bits", stored(kFuture, true, 0x3FFF), "0"},
-        {"clock moved on", stored(kPast, true, 0x1234), std::to_string(0x1234)},
-        {"another node", stored(kFuture, false, 0x1234), "fresh"},
-        {"no file", [](const std::string&) {}, "fresh"},
-        {"short file: no node", [](const std::string& p) { write_file(p, std::string(8, '\x7f')); }, "fresh"},
-        {"empty file", [](const std::string& p) { write_file(p, ""); }, "fresh"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        expect_in_fresh_process(
-            [&] {
-                const std::string seq = first_clock_seq(state_path(), c.plant);
-                fs::remove_all(dir_);   // the fresh process ends without tearing down
-                return seq;
-            },
-            c.expected);
-    }
+    EXPECT_EQ(first_mac_seq(state_path(), stored(kFuture, 0x1234)), std::to_string(0x1235)) << "the clock is behind";
+    EXPECT_EQ(first_mac_seq(state_path(), stored(kFuture, 0x3FFF)), "0") << "the UUID shows 14 bits";
+    EXPECT_EQ(first_mac_seq(state_path(), stored(kPast, 0x1234)), std::to_string(0x1234)) << "the clock moved on";
+    // A short file is no state: a fresh clock sequence, and a whole record written.
+    write_file(state_path(), std::string(8, '\x7f'));
+    EXPECT_NE(first_mac_seq(state_path(), [](const std::string&) {}), "failed");
+    EXPECT_EQ(read_file(state_path()).size(), 16u);
 }
 
-// The file sits in a directory that others may write: what they plant at its path is never
-// followed, never written through and never blocks generation.
-TEST_F(UuidStateFileTmp, PlantedFilesAreNotFollowed)
+// What others plant at the file's path is never followed, read or written.
+TEST_F(UuidStateFileTmp, PlantedFilesAreNotUsed)
 {
     const struct {
         const char* what;
         int (*make)(const char* target, const char* path);
-        const char* expected;
     } plants[] = {
-        {"symbolic link", [](const char* t, const char* p) { return symlink(t, p); }, "fresh|1|1"},
-        {"hard link", [](const char* t, const char* p) { return link(t, p); }, "4661|1|0"},
-        {"fifo", [](const char*, const char* p) { return mkfifo(p, 0666); }, "fresh|1|0"},
+        {"symbolic link", [](const char* t, const char* p) { return symlink(t, p); }},
+        {"hard link", [](const char* t, const char* p) { return link(t, p); }},
+        {"fifo", [](const char*, const char* p) { return mkfifo(p, 0666); }},
+        {"writable by others", [](const char* t, const char* p) { return rename(t, p) || chmod(p, 0666) ? -1 : 0; }},
+        {"another owner", [](const char* t, const char* p) { return geteuid() != 0 || rename(t, p) || chown(p, 65534, 65534) ? -1 : 0; }},
     };
     for (const auto& plant : plants) {
         SCOPED_TRACE(plant.what);
-        expect_in_fresh_process(
-            [&] {
-                // The planted target holds a valid state: used only if the path were followed.
-                const std::string target = dir_ + "/victim";
-                stored(kFuture, true, 0x1234)(target);
-                const std::string before = read_file(target);
-                const std::string path = state_path();
-                if (plant.make(target.c_str(), path.c_str()) != 0) return std::string("cannot plant");
-                std::ostringstream o;
-                o << first_clock_seq(path, [](const std::string&) {}) << '|' << (read_file(target) == before) << '|'
-                  << fs::is_symlink(path);
-                fs::remove_all(dir_);
-                return o.str();
-            },
-            plant.expected);
+        const std::string target = dir_ + "/victim", path = state_path();
+        fs::remove(path);
+        stored(kFuture, 0x1234)(target);
+        if (plant.make(target.c_str(), path.c_str()) != 0) continue;   // not possible for this user
+        const std::string target_before = read_file(target), path_before = fs::is_fifo(path) ? "" : read_file(path);
+        const std::string seq = first_mac_seq(path, [](const std::string&) {});
+        EXPECT_NE(seq, "failed");
+        EXPECT_NE(seq, std::to_string(0x1235)) << "the planted state was read";
+        EXPECT_EQ(read_file(target), target_before);
+        if (!fs::is_fifo(path)) {
+            EXPECT_EQ(read_file(path), path_before);
+        }
+        fs::remove(target);
     }
 }
 
-// No usable directory at all: UUIDs are still made, with rising timestamps.
-TEST(UuidStateFile, MissingDirectoryNeverStopsGeneration)
+// No usable folder at all: UUIDs are still made, with rising timestamps and one clock sequence.
+TEST(UuidStateFile, MissingFolderNeverStopsGeneration)
 {
     const std::string out = tarvo_test::in_child({{"TMP", "/nonexistent/tarvo-uuid"}}, [] {
         uuid_record a, b;
         if (tarvo::uuid_create_v1(&a, 0) != 1 || tarvo::uuid_create_v1(&b, 0) != 1) return std::string("failed");
-        return std::string(timestamp_of(b) > timestamp_of(a) ? "rising" : "not rising");
+        return std::string(timestamp_of(b) > timestamp_of(a) && clock_seq_of(a) == clock_seq_of(b) ? "rising"
+                                                                                                     : "not rising");
     });
     EXPECT_EQ(out, "rising");
+}
+
+// ---- many processes, restarts, clock steps ----------------------------------------------------
+
+// A clock offset from the real one, for processes that start with their clock set back.
+std::atomic<long long> g_clock_offset{0};
+void offset_clock(uuid_time_t* t) noexcept
+{
+    tarvo::get_system_time(t);
+    *t += static_cast<uuid_time_t>(g_clock_offset.load());
+}
+
+struct Batch {
+    long long offset_ticks;   // the clock of the process, against the real one
+    int random;               // the variant
+};
+
+// Runs each batch in a process of its own, all at once, each making n UUIDs; every UUID made.
+std::vector<std::string> made_by_processes(const std::string& dir, const std::vector<Batch>& batches, int n)
+{
+    std::vector<pid_t> children;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            g_clock_offset = batches[b].offset_ticks;
+            tarvo::set_uuid_clock(offset_clock);
+            std::vector<uuid_record> out(static_cast<std::size_t>(n));
+            for (auto& u : out)
+                if (tarvo::uuid_create_v1(&u, batches[b].random) != 1) _exit(2);
+            std::ofstream f(dir + "/batch" + std::to_string(b), std::ios::binary);
+            f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof out[0]));
+            f.close();
+            _exit(f ? 0 : 3);   // no clean shutdown: as a killed server ends
+        }
+        children.push_back(pid);
+    }
+    std::vector<std::string> all;
+    for (std::size_t b = 0; b < children.size(); ++b) {
+        int status = 0;
+        waitpid(children[b], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "batch " << b;
+        const std::string bytes = read_file(dir + "/batch" + std::to_string(b));
+        EXPECT_EQ(bytes.size(), static_cast<std::size_t>(n) * 16) << "batch " << b;
+        for (std::size_t i = 0; i + 16 <= bytes.size(); i += 16) all.push_back(bytes.substr(i, 16));
+    }
+    return all;
+}
+
+std::size_t repeated(std::vector<std::string> all)
+{
+    std::sort(all.begin(), all.end());
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < all.size(); ++i) n += all[i] == all[i - 1];
+    return n;
+}
+
+#ifdef TARVO_UNDER_TSAN
+constexpr int kPerProcess = 20000;
+#else
+constexpr int kPerProcess = 100000;
+#endif
+
+// Processes that share the state folder, as Classic servers or several embedded clients do.
+TEST_F(UuidStateFileTmp, ProcessesAtOnceNeverRepeat)
+{
+    const std::vector<Batch> batches = {{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 0}};
+    EXPECT_EQ(repeated(made_by_processes(dir_, batches, kPerProcess)), 0u);
+}
+
+// A server killed and started again with its clock behind, then with its clock behind by more
+// than a reserved range while still running.
+TEST_F(UuidStateFileTmp, RestartsWithTheClockBehindNeverRepeat)
+{
+    std::vector<std::string> all = made_by_processes(dir_, {{0, 0}}, kPerProcess);
+    for (const long long behind : {5, 3, 1, 0}) {
+        const auto more = made_by_processes(dir_, {{-behind * 10000000, 0}}, kPerProcess);
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(repeated(all), 0u);
+
+    const std::string out = tarvo_test::in_child({}, [] {
+        tarvo::set_uuid_clock(offset_clock);
+        std::vector<std::string> made;
+        for (const long long step : {0LL, -600LL * 10000000, 0LL, -600LL * 10000000}) {
+            g_clock_offset = step;
+            for (int i = 0; i < 1000; ++i) {
+                for (const int random : {0, 1}) {
+                    uuid_record u;
+                    if (tarvo::uuid_create_v1(&u, random) != 1) return std::string("failed");
+                    made.emplace_back(reinterpret_cast<const char*>(&u), sizeof u);
+                }
+            }
+        }
+        // The timestamps follow the clock back (the per-reading counter may put them a little
+        // ahead of it, never minutes), so the clock sequence must differ.
+        uuid_record last;
+        std::memcpy(&last, made.back().data(), sizeof last);
+        uuid_time_t now;
+        offset_clock(&now);
+        return std::to_string(repeated(made)) + (timestamp_of(last) < now + 10000000 ? " follows" : " ahead");
+    });
+    EXPECT_EQ(out, "0 follows");
 }
 
 }  // namespace
