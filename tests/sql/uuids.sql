@@ -38,6 +38,26 @@ SELECT kind, COUNT(*) AS made, COUNT(DISTINCT u) AS distinct_uuids, COUNT(DISTIN
        SUM(IIF(uuid1comprtimestamp(c) = uuid1timestamp(u), 1, 0)) AS same_time_in_both_forms
 FROM made GROUP BY kind ORDER BY kind;
 
+-- The random-number functions reseed the C library's generator from the clock on their first
+-- calls; UUIDs drawn between those calls, within one second, must still all differ.
+CREATE TABLE reseeded (u VARCHAR(36));
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS
+DECLARE i INTEGER = 0;
+DECLARE d DOUBLE PRECISION;
+BEGIN
+  d = f_rand();
+  WHILE (i < 200) DO BEGIN INSERT INTO reseeded VALUES (uuid4()); INSERT INTO reseeded VALUES (uuid1rand()); i = i + 1; END
+  d = getrandom(5);
+  WHILE (i < 400) DO BEGIN INSERT INTO reseeded VALUES (uuid4()); INSERT INTO reseeded VALUES (uuid1rand()); i = i + 1; END
+  d = intrandom(1, 9);
+  d = doublerandom(1, 9);
+  WHILE (i < 600) DO BEGIN INSERT INTO reseeded VALUES (uuid4()); INSERT INTO reseeded VALUES (uuid1rand()); i = i + 1; END
+END^
+SET TERM ;^
+SELECT COUNT(*) AS reseeded_made, COUNT(DISTINCT u) AS reseeded_distinct FROM reseeded;
+
 SELECT compressuuid('6ba7b810-9dad-11d1-80b4-00c04fd430c8') AS compressed,
        compressuuid('6BA7B810-9DAD-11D1-80B4-00C04FD430C8') AS compressed_upper,
        expanduuidcompr('!!k2zIAAWoU*5FbOpfdvUE') AS expanded,
