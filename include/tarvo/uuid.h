@@ -35,6 +35,9 @@ void get_system_time(uuid_time_t* timestamp) noexcept;
 // gives them. Never the C library's generator: the random-number functions reseed that one with
 // the clock, so its values repeat and can be predicted.
 bool random_bytes(void* out, std::size_t n) noexcept;
+// How many times this process was forked from the one that loaded the module: a change tells
+// state made before a fork, which the child must not share with its parent.
+unsigned process_generation() noexcept;
 // 0 and the hardware address of "eth0", or -1 when it cannot be had.
 int get_mac_address(unsigned char node[6]) noexcept;
 // The node of the MAC variant (random == 0) or the random variant, each made once per process

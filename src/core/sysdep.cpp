@@ -3,6 +3,7 @@
 #include "tarvo/uuid.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -45,9 +47,14 @@ bool urandom_bytes(unsigned char* out, std::size_t n) noexcept
 
 }  // namespace
 
-bool random_bytes(void* out, std::size_t n) noexcept
+namespace {
+
+std::atomic<unsigned> forks{0};
+void count_fork() noexcept { forks.fetch_add(1, std::memory_order_relaxed); }
+
+// Straight from the kernel, n bytes, no pool.
+bool kernel_random(unsigned char* p, std::size_t n) noexcept
 {
-    auto* p = static_cast<unsigned char*>(out);
     std::size_t got = 0;
     while (got < n) {
         // The system call itself: the name getrandom belongs to an SQL function of this module,
@@ -58,6 +65,43 @@ bool random_bytes(void* out, std::size_t n) noexcept
         if (r <= 0) return urandom_bytes(p + got, n - got);
         got += static_cast<std::size_t>(r);
     }
+    return true;
+}
+
+// Random bytes drawn ahead, a pool per thread, so that a UUID costs no system call. Each byte is
+// handed out once. A pool filled before a fork is never used after it: parent and child would
+// hand out the same bytes.
+struct RandomPool {
+    unsigned char bytes[512];
+    std::size_t used = sizeof bytes;
+    unsigned generation = 0;
+};
+thread_local RandomPool pool;
+
+}  // namespace
+
+unsigned process_generation() noexcept
+{
+    // The module is never unloaded (it is linked to stay in memory), so the handler stays valid.
+    static const int registered = pthread_atfork(nullptr, nullptr, count_fork);
+    (void)registered;
+    return forks.load(std::memory_order_relaxed);
+}
+
+bool random_bytes(void* out, std::size_t n) noexcept
+{
+    auto* p = static_cast<unsigned char*>(out);
+    RandomPool& r = pool;
+    if (n > sizeof r.bytes / 8) return kernel_random(p, n);
+    const unsigned generation = process_generation();
+    if (r.generation != generation || sizeof r.bytes - r.used < n) {
+        if (!kernel_random(r.bytes, sizeof r.bytes)) return false;
+        r.used = 0;
+        r.generation = generation;
+    }
+    std::memcpy(p, r.bytes + r.used, n);
+    std::memset(r.bytes + r.used, 0, n);
+    r.used += n;
     return true;
 }
 
@@ -81,7 +125,7 @@ namespace {
 // makes its own: sharing the parent's random node would let both make the same UUIDs.
 struct NodeCache {
     std::mutex lock;
-    pid_t owner = 0;
+    unsigned owner = 0;   // process_generation() when the nodes were made
     bool rand_made = false, real_made = false;
     unsigned char rand_node[6] = {};
     unsigned char real_node[6] = {};
@@ -108,8 +152,8 @@ bool get_ieee_node_identifier(unsigned char node[6], int random) noexcept
 {
     NodeCache& c = nodes();
     const std::lock_guard<std::mutex> hold(c.lock);
-    if (c.owner != getpid()) {
-        c.owner = getpid();
+    if (c.owner != process_generation()) {
+        c.owner = process_generation();
         c.rand_made = c.real_made = false;
     }
     if (random) {

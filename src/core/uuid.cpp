@@ -214,7 +214,7 @@ private:
 // clock reading to its last state update, so no two of a process interleave.
 struct V1State {
     std::mutex lock;
-    pid_t owner = 0;    // the process this state belongs to
+    unsigned owner = 0;   // process_generation() of the process this state belongs to
     V1Clock clock;
     // The random variant: a clock sequence of this process.
     bool rand_seq_made = false;
@@ -275,9 +275,9 @@ int uuid_create_v1(uuid_record* uuid, int random) noexcept
 {
     V1State& g = v1_state();
     const std::lock_guard<std::mutex> hold(g.lock);
-    if (g.owner != getpid()) {
+    if (g.owner != process_generation()) {
         // A forked child: what the parent reserved or drew is the parent's.
-        g.owner = getpid();
+        g.owner = process_generation();
         g.rand_seq_made = g.mac_reserved = g.mac_stateless = false;
     }
 

@@ -269,6 +269,29 @@ TEST(UuidGeneration, ForkedChildMakesItsOwnRandomNode)
     EXPECT_NE(a[0] & 0x80, 0);
 }
 
+// Random bytes are drawn ahead a pool at a time; a child forked after the pool was filled must
+// not hand out the bytes its parent hands out next.
+TEST(UuidGeneration, ForkedChildDrawsItsOwnRandomBytes)
+{
+    const auto ten = [] {
+        std::string out;
+        for (int i = 0; i < 10; ++i) {
+            uuid_record u;
+            if (tarvo::uuid_create_v4(&u) != 1) return std::string("failed");
+            out.append(reinterpret_cast<const char*>(&u), sizeof u);
+        }
+        return out;
+    };
+    ten();   // the pool is filled
+    const std::string a = tarvo_test::in_child({}, ten), b = tarvo_test::in_child({}, ten), mine = ten();
+    ASSERT_EQ(a.size(), 160u);
+    ASSERT_EQ(b.size(), 160u);
+    std::set<std::string> all;
+    for (const std::string* s : {&a, &b, &mine})
+        for (std::size_t i = 0; i < s->size(); i += 16) all.insert(s->substr(i, 16));
+    EXPECT_EQ(all.size(), 30u);
+}
+
 // ---- the state folder ----------------------------------------------------------------------
 
 std::string uid_folder(const std::string& base) { return base + "/tarvo-" + std::to_string(geteuid()); }
