@@ -67,11 +67,37 @@ ISC_TIME* time_result(ISC_TIME v) noexcept;
 // Copies s into a result block, NUL-terminated, cut at kMaxText bytes.
 char* text_result(std::string_view s) noexcept;
 
-// True when any of the argument pointers is null: SQL NULL in gives SQL NULL out.
+// The timestamps the server keeps: 1 January 1 (day -678575) to 31 December 9999 (day 2973483),
+// a time of day below 24:00:00. A client can still bind a value beyond them (a JavaScript date of
+// year 275760 arrives as day 100025567 or so); the server refuses such a value before a UDR call,
+// and a legacy call refuses it alike, as SQL NULL, rather than compute with a date that cannot be.
+inline constexpr ISC_DATE kFirstServerDay = -678575;
+inline constexpr ISC_DATE kLastServerDay = 2973483;
+inline constexpr ISC_TIME kLastServerTick = 863999999;
+
+constexpr bool in_server_range(const ISC_TIMESTAMP& ts) noexcept
+{
+    return ts.timestamp_date >= kFirstServerDay && ts.timestamp_date <= kLastServerDay &&
+           ts.timestamp_time <= kLastServerTick;
+}
+
+// An argument the function cannot take: SQL NULL, or a timestamp outside the server's range.
+template <class T>
+constexpr bool refused_argument(const T* p) noexcept
+{
+    return p == nullptr;
+}
+constexpr bool refused_argument(const ISC_TIMESTAMP* p) noexcept
+{
+    return p == nullptr || !in_server_range(*p);
+}
+
+// True when any argument is SQL NULL or a timestamp the server cannot hold: either gives SQL NULL
+// out. Every entry point tests its arguments here, so that the range rule holds for all of them.
 template <class... P>
 constexpr bool any_null(const P*... p) noexcept
 {
-    return ((p == nullptr) || ...);
+    return (refused_argument(p) || ...);
 }
 
 // A call that cannot produce its result (no memory, a result or an input beyond the bounds the

@@ -22,7 +22,8 @@ TARVO_EXPORT void md5_init(md5_context* context);
 // Digests every whole 64-byte block among the first context->size bytes of the buffer and moves
 // the rest (fewer than 64 bytes) to its start.
 TARVO_EXPORT void md5_update(md5_context* context);
-// Pads and digests what is left and writes the 16-byte digest; the buffer is not freed.
+// Digests any whole blocks still staged, pads and digests what is left and writes the 16-byte
+// digest; the buffer is not freed.
 TARVO_EXPORT void md5_final(unsigned char digest[16], md5_context* context);
 // The digest of the first length bytes of input; returns digest.
 TARVO_EXPORT unsigned char* md5(const unsigned char* input, std::uint32_t length, unsigned char digest[16]);

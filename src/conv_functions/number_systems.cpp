@@ -197,7 +197,7 @@ TARVO_EXPORT int* hextoint(const char* text)
 
 TARVO_EXPORT double* time2dectime(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::double_result(ts->timestamp_time / msec_in_day * 24);
 }
 
@@ -217,7 +217,7 @@ TARVO_EXPORT ISC_TIME* dectime2time(const double* x)
 // next minute; 8:31:00 is 8.51 and 23:59:30 is 24.0.
 TARVO_EXPORT double* time2indtime(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     const std::tm f = tarvo::decode(*ts);
     int minutes = f.tm_min;
     if (f.tm_sec > 29) ++minutes;

@@ -2,7 +2,6 @@
 // shorter than 512 MiB, far more than any text this library digests.
 #include "tarvo/md5.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,15 +13,8 @@ inline constexpr std::size_t kStagingSize = 1024;
 // The RFC 1321 padding: one bit, then zeros.
 constexpr unsigned char MD5_PADDING[64] = {0x80};
 
-// An internal invariant of the digest's own call sequence; a breach stops the process with the
-// condition's text rather than writing outside a block.
-#define TARVO_MD5_REQUIRE(cond)                                                    \
-    do {                                                                           \
-        if (!(cond)) {                                                             \
-            std::fprintf(stderr, "md5: assertion failed: %s\n", #cond);            \
-            std::abort();                                                          \
-        }                                                                          \
-    } while (0)
+// The length field fills the last eight bytes of the final block.
+inline constexpr std::uint32_t kLengthAt = 56;
 
 constexpr std::uint32_t kStart[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
 
@@ -104,15 +96,30 @@ void md5_memset(unsigned char* to, unsigned char value, std::size_t n) noexcept
     for (std::size_t i = 0; i < n; ++i) to[i] = value;
 }
 
-// The message length in bits, modulo 2^32, in the last eight bytes of the final block.
-void md5_addsize(unsigned char* block, std::uint32_t index, std::uint32_t count) noexcept
+// The message length in bits, modulo 2^32, in the last eight bytes of the final block. The place is
+// fixed (448 bits into the 512-bit block), so no caller can put it anywhere else.
+void md5_addsize(unsigned char (&block)[64], std::uint32_t count) noexcept
 {
-    TARVO_MD5_REQUIRE(((index * 8) % 512) == 448);
-    block[index] = static_cast<unsigned char>(count << 3);
-    block[index + 1] = static_cast<unsigned char>(count >> 5);
-    block[index + 2] = static_cast<unsigned char>(count >> 13);
-    block[index + 3] = static_cast<unsigned char>(count >> 21);
-    md5_memset(block + index + 4, 0, 4);
+    block[kLengthAt] = static_cast<unsigned char>(count << 3);
+    block[kLengthAt + 1] = static_cast<unsigned char>(count >> 5);
+    block[kLengthAt + 2] = static_cast<unsigned char>(count >> 13);
+    block[kLengthAt + 3] = static_cast<unsigned char>(count >> 21);
+    md5_memset(block + kLengthAt + 4, 0, 4);
+}
+
+// Digests every whole block among the staged bytes and moves the rest to the buffer's start, so
+// that fewer than 64 bytes stay staged.
+void digest_whole_blocks(md5_context* context) noexcept
+{
+    std::uint32_t done = 0;
+    while (context->size - done >= 64) {
+        md5_encode(context->buffer + done, context);
+        done += 64;
+        context->count += 64;
+    }
+    const std::uint32_t left = context->size - done;
+    if (done) std::memmove(context->buffer, context->buffer + done, left);
+    context->size = left;
 }
 
 void reset(md5_context* context) noexcept
@@ -133,20 +140,15 @@ extern "C" TARVO_EXPORT void md5_init(md5_context* context)
 
 extern "C" TARVO_EXPORT void md5_update(md5_context* context)
 {
-    std::uint32_t done = 0;
-    while (context->size - done >= 64) {
-        tarvo::md5_encode(context->buffer + done, context);
-        done += 64;
-        context->count += 64;
-    }
-    const std::uint32_t left = context->size - done;
-    if (done) std::memmove(context->buffer, context->buffer + done, left);
-    context->size = left;
+    tarvo::digest_whole_blocks(context);
 }
 
 extern "C" TARVO_EXPORT void md5_final(unsigned char digest[16], md5_context* context)
 {
-    TARVO_MD5_REQUIRE(context->size < 64);
+    // A caller that staged a block or more since its last update gets those blocks digested here
+    // rather than copied past the end of the final block: the digest is then that of every byte it
+    // staged, as if it had called md5_update once more.
+    tarvo::digest_whole_blocks(context);
     unsigned char block[64];
     tarvo::md5_memcopy(block, context->buffer, context->size);
     if (context->size >= 56) {
@@ -159,7 +161,7 @@ extern "C" TARVO_EXPORT void md5_final(unsigned char digest[16], md5_context* co
         context->count += context->size;
         tarvo::md5_memcopy(block + context->size, tarvo::MD5_PADDING, 56 - context->size);
     }
-    tarvo::md5_addsize(block, 56, context->count);
+    tarvo::md5_addsize(block, context->count);
     tarvo::md5_encode(block, context);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<unsigned char>(context->state[i] >> (8 * j));

@@ -30,9 +30,19 @@ double round_with_factor(double x, double factor) noexcept
 {
     const bool negative = x < 0;
     const long double a = std::fabs(x);
+    if (place_finer_than_value(a * factor)) return x;
     const double v = static_cast<double>((a + static_cast<long double>(kRoundingTolerance)) * factor + 0.5L);
-    const double r = std::trunc(v) / factor;
+    const double r = scale_back(std::trunc(v), factor, a);
     return negative ? -r : r;
+}
+
+double scale_back(double units, double factor, long double a) noexcept
+{
+    if (factor == 0) return 0.0;
+    const double r = units / factor;
+    if (std::isfinite(r)) return r;
+    const double toward_zero = static_cast<double>(std::trunc(a * factor)) / factor;
+    return std::isfinite(toward_zero) ? toward_zero : static_cast<double>(a);
 }
 
 }  // namespace tarvo

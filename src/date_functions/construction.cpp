@@ -169,13 +169,13 @@ extern "C" TARVO_EXPORT ISC_TIME* encodetimenull(const int* hour, const int* min
 
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* striptime(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::timestamp_result(ISC_TIMESTAMP{ts->timestamp_date, 0});
 }
 
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* stripdate(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     // Day 0 of January 1900 is what the encoder makes of zero date fields: 31 December 1899.
     std::tm f = tarvo::decode(*ts);
     f.tm_mday = 0;
@@ -278,7 +278,7 @@ ISC_TIMESTAMP* from_calendar_time(std::time_t t, bool local) noexcept
 
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* utc2local(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     std::tm f = tarvo::decode(*ts);
     // The fields name a UTC instant: timegm reads them as such directly, so neither the zone's
     // summer time nor a historical change of its standard offset can shift the instant.
@@ -324,7 +324,7 @@ bool local_instant(std::tm f, std::time_t& t) noexcept
 
 extern "C" TARVO_EXPORT ISC_TIMESTAMP* local2utc(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     std::time_t t;
     if (!local_instant(tarvo::decode(*ts), t)) return nullptr;
     return from_calendar_time(t, false);

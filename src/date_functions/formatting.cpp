@@ -153,13 +153,13 @@ void picture_run(TextBuilder& out, char c, std::size_t n, const std::tm& f) noex
 
 extern "C" TARVO_EXPORT int* kalenderwoche(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_kalenderwoche(ts));
 }
 
 extern "C" TARVO_EXPORT char* woyiso(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     const int w = tarvo::intern_kalenderwoche(ts);
     const std::tm f = tarvo::decode(*ts);
     int y = f.tm_year + 1900;
@@ -173,7 +173,7 @@ extern "C" TARVO_EXPORT char* woyiso(const ISC_TIMESTAMP* ts)
 
 extern "C" TARVO_EXPORT char* woy(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     int w = 0, y = 0;
     tarvo::i_week_of_year(ts, &w, &y);
     char buf[32];

@@ -57,7 +57,7 @@ extern "C" TARVO_EXPORT char* cdowshortlang(const ISC_TIMESTAMP* ts, const char*
 }
 
 // The default-language forms test their argument before the environment is consulted.
-extern "C" TARVO_EXPORT char* cmonthlong(const ISC_TIMESTAMP* ts) { return ts ? cmonthlonglang(ts, intern_getlang()) : nullptr; }
-extern "C" TARVO_EXPORT char* cmonthshort(const ISC_TIMESTAMP* ts) { return ts ? cmonthshortlang(ts, intern_getlang()) : nullptr; }
-extern "C" TARVO_EXPORT char* cdowlong(const ISC_TIMESTAMP* ts) { return ts ? cdowlonglang(ts, intern_getlang()) : nullptr; }
-extern "C" TARVO_EXPORT char* cdowshort(const ISC_TIMESTAMP* ts) { return ts ? cdowshortlang(ts, intern_getlang()) : nullptr; }
+extern "C" TARVO_EXPORT char* cmonthlong(const ISC_TIMESTAMP* ts) { return tarvo::any_null(ts) ? nullptr : cmonthlonglang(ts, intern_getlang()); }
+extern "C" TARVO_EXPORT char* cmonthshort(const ISC_TIMESTAMP* ts) { return tarvo::any_null(ts) ? nullptr : cmonthshortlang(ts, intern_getlang()); }
+extern "C" TARVO_EXPORT char* cdowlong(const ISC_TIMESTAMP* ts) { return tarvo::any_null(ts) ? nullptr : cdowlonglang(ts, intern_getlang()); }
+extern "C" TARVO_EXPORT char* cdowshort(const ISC_TIMESTAMP* ts) { return tarvo::any_null(ts) ? nullptr : cdowshortlang(ts, intern_getlang()); }

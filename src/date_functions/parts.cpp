@@ -14,7 +14,7 @@ constexpr long double kTicksPerDay = 864000000.0L;
 template <class Field>
 int* field_result(const ISC_TIMESTAMP* ts, Field field) noexcept
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return int_result(field(decode(*ts)));
 }
 
@@ -65,7 +65,7 @@ TARVO_EXPORT int* hour(const ISC_TIMESTAMP* ts)
 // together with second() it gives the time to the last digit the server keeps.
 TARVO_EXPORT int* millisecond(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(static_cast<int>(ts->timestamp_time % tarvo::kTicksPerSecond));
 }
 
@@ -91,39 +91,39 @@ TARVO_EXPORT int* year(const ISC_TIMESTAMP* ts)
 
 TARVO_EXPORT int* dayofyear(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofyear(ts));
 }
 
 TARVO_EXPORT int* r_yearday(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofyear(ts) - 1);
 }
 
 TARVO_EXPORT int* dayofweek(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofweek(ts));
 }
 
 TARVO_EXPORT int* r_weekday(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofweek(ts) - 1);
 }
 
 // Monday = 1 to Sunday = 7.
 TARVO_EXPORT int* r_dow(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     const int w = tarvo::intern_dayofweek(ts);
     return tarvo::int_result(w == 1 ? 7 : w - 1);
 }
 
 TARVO_EXPORT int* weekofyear(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     int week = 0, week_year = 0;
     tarvo::i_week_of_year(ts, &week, &week_year);
     return tarvo::int_result(week);
@@ -131,7 +131,7 @@ TARVO_EXPORT int* weekofyear(const ISC_TIMESTAMP* ts)
 
 TARVO_EXPORT int* yearofyear(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     int week = 0, week_year = 0;
     tarvo::i_week_of_year(ts, &week, &week_year);
     return tarvo::int_result(week_year);
@@ -168,14 +168,14 @@ TARVO_EXPORT int* lastday(const int* y, const int* m)
 
 TARVO_EXPORT double* datetodouble(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     const long double v = static_cast<long double>(ts->timestamp_date) + ts->timestamp_time / tarvo::kTicksPerDay;
     return tarvo::double_result(static_cast<double>(v));
 }
 
 TARVO_EXPORT double* timetodouble(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::double_result(static_cast<double>(ts->timestamp_time / tarvo::kTicksPerDay));
 }
 
@@ -212,7 +212,7 @@ TARVO_EXPORT ISC_TIMESTAMP* maxdate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP*
 // The day count of intern_dtime as an SQL result.
 TARVO_EXPORT int* dtime(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dtime(ts));
 }
 

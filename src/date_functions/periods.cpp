@@ -37,7 +37,7 @@ enum class Edge { first, last };
 
 ISC_TIMESTAMP* month_boundary(const ISC_TIMESTAMP* ts, int months, Edge edge) noexcept
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     std::tm f = midnight(*ts);
     shift_month(f, months);
     f.tm_mday = edge == Edge::first ? 1 : daysoftsmonth(f);
@@ -54,7 +54,7 @@ constexpr MonthDay kQuarterLast[4] = {{2, 31}, {5, 30}, {8, 30}, {11, 31}};
 
 ISC_TIMESTAMP* quarter_boundary(const ISC_TIMESTAMP* ts, int quarters, Edge edge) noexcept
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     std::tm f = midnight(*ts);
     int q = f.tm_mon / 3 + quarters;
     if (q > 3) {
@@ -75,7 +75,7 @@ ISC_TIMESTAMP* quarter_boundary(const ISC_TIMESTAMP* ts, int quarters, Edge edge
 // neighbouring month.
 ISC_TIMESTAMP* week_boundary(const ISC_TIMESTAMP* ts, int k) noexcept
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     std::tm f = midnight(*ts);
     f.tm_mday = f.tm_mday - (f.tm_wday + 1) + k;
     return gen_ib_date(&f);

@@ -186,6 +186,8 @@ extern "C" TARVO_EXPORT int* indminutesbetweenthrib(const ISC_TIMESTAMP* a, cons
                                                     const ISC_TIMESTAMP* end, const int* end_flag)
 {
     if (tarvo::any_null(a, b)) return nullptr;
+    // The clock times may be NULL (midnight); one given must still be a timestamp the server keeps.
+    if ((start && tarvo::any_null(start)) || (end && tarvo::any_null(end))) return nullptr;
     const ISC_TIME start_clock = start ? start->timestamp_time : 0;
     const ISC_TIME end_clock = end ? end->timestamp_time : 0;
     return tarvo::int_result(

@@ -17,8 +17,9 @@ int to_int_or_min(long double v) noexcept
 double round_to_even(double x, int n) noexcept
 {
     const bool negative = std::signbit(x);
-    const long double scale = std::pow(10.0, n);
-    const long double f = std::fabs(x) * scale;
+    const double scale = std::pow(10.0, n);
+    const long double f = std::fabs(x) * static_cast<long double>(scale);
+    if (tarvo::place_finer_than_value(f)) return x;
     const long double i = std::floor(f);
     const long double r = f - i;
     long double m;
@@ -29,7 +30,7 @@ double round_to_even(double x, int n) noexcept
     } else {
         m = i;                      // even: stays
     }
-    const double result = static_cast<double>(m / scale);
+    const double result = tarvo::scale_back(static_cast<double>(m), scale, std::fabs(x));
     return negative ? -result : result;
 }
 
@@ -44,8 +45,15 @@ double soft_round(double x, int n) noexcept
 double round_to_step(double x, double step) noexcept
 {
     if (step == 0) return 0.0;
-    const double units = static_cast<double>(std::floor(static_cast<long double>(x) / step + 0.5L));
-    return step * units;
+    const long double q = static_cast<long double>(x) / step;
+    // A step finer than the double holds at x's magnitude leaves x as it is.
+    if (tarvo::place_finer_than_value(std::fabs(q))) return x;
+    const double units = static_cast<double>(std::floor(q + 0.5L));
+    const double result = step * units;
+    if (std::isfinite(result)) return result;
+    // Past the double range (1.7e308 to a step of 1e308): the nearest multiple toward zero.
+    const double toward_zero = step * static_cast<double>(std::trunc(q));
+    return std::isfinite(toward_zero) ? toward_zero : x;
 }
 
 double fraction(double x) noexcept

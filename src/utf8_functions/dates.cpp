@@ -113,25 +113,25 @@ extern "C" {
 
 TARVO_EXPORT char* u_dowshort(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "EE", nullptr);
 }
 
 TARVO_EXPORT char* u_dowlong(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "EEEE", nullptr);
 }
 
 TARVO_EXPORT char* u_monthshort(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "MMM", nullptr);
 }
 
 TARVO_EXPORT char* u_monthlong(const ISC_TIMESTAMP* ts)
 {
-    if (!ts) return nullptr;
+    if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "MMMM", nullptr);
 }
 

@@ -1,10 +1,15 @@
 // The calendar core: month lengths, the day count, both week numberings, moving by seconds.
 #include "support.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/udr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 
 using namespace tarvo_test;
 namespace chr = std::chrono;
@@ -166,4 +171,85 @@ TEST(Calendar, GenIbDateCarriesDaysOutsideTheMonth)
     EXPECT_EQ(take_ts(gen_ib_date(&f)), (Ts{2010, 2, 28, 6, 0, 0}));
     f.tm_mday = 32;
     EXPECT_EQ(take_ts(gen_ib_date(&f)), (Ts{2010, 4, 1, 6, 0, 0}));
+}
+
+// ---- timestamps beyond the server's range, as a client can bind them
+
+namespace {
+
+using tarvo::udr::Kind;
+using tarvo::udr::Result;
+
+// Calls the entry point with harmless values for every argument and `odd` in place of the
+// timestamp argument at position `at`; true when it gave SQL NULL.
+bool refuses(const tarvo::udr::Routine& r, unsigned at, const ISC_TIMESTAMP& odd)
+{
+    std::int64_t numbers[tarvo::udr::kMaxArgs];
+    double doubles[tarvo::udr::kMaxArgs];
+    ISC_TIMESTAMP stamps[tarvo::udr::kMaxArgs];
+    char text[] = "1";
+    void* args[tarvo::udr::kMaxArgs] = {};
+    for (unsigned i = 0; i < r.arg_count; ++i) {
+        switch (r.args[i].kind) {
+        case Kind::Double: doubles[i] = 1.0; args[i] = &doubles[i]; break;
+        case Kind::Timestamp:
+            stamps[i] = i == at ? odd : Ts{2010, 6, 15, 12, 0, 0}.isc();
+            args[i] = &stamps[i];
+            break;
+        case Kind::Text: args[i] = text; break;
+        case Kind::Date: numbers[i] = Ts{2010, 6, 15}.isc().timestamp_date; args[i] = &numbers[i]; break;
+        default: numbers[i] = 1; args[i] = &numbers[i]; break;   // integers and times, little-endian
+        }
+    }
+    void* block = tarvo::udr::call_pointer(tarvo::udr::resolve_entry(r.name), r.arg_count, args);
+    std::free(block);
+    return block == nullptr;
+}
+
+}  // namespace
+
+// A timestamp that the server cannot hold (bound by a client that does not check, such as a
+// JavaScript date of year 275760) is refused with SQL NULL by every entry point that takes one, in
+// any argument position, as the server itself refuses it before a UDR call: both forms agree.
+TEST(Calendar, TimestampsBeyondTheServersRangeAreRefused)
+{
+    const ISC_TIMESTAMP odd[] = {
+        {100000000, 0},                       // far beyond 9999
+        {100025567, 0},
+        {tarvo::kLastServerDay + 1, 0},       // 1 January 10000
+        {tarvo::kFirstServerDay - 1, 0},      // 31 December of year 0
+        {INT_MIN, 0},
+        {0, tarvo::kLastServerTick + 1},      // 24:00:00 of a day in range
+        {0, UINT_MAX},
+    };
+    unsigned checked = 0;
+    for (std::size_t k = 0; k < tarvo::udr::kRoutineCount; ++k) {
+        const tarvo::udr::Routine& r = tarvo::udr::kRoutines[k];
+        if (r.result == Result::Blob || r.result == Result::IntegerByValue) continue;
+        if (std::any_of(r.args, r.args + r.arg_count, [](const auto& a) { return a.kind == Kind::Blob; })) continue;
+        for (unsigned at = 0; at < r.arg_count; ++at) {
+            if (r.args[at].kind != Kind::Timestamp) continue;
+            ++checked;
+            for (const ISC_TIMESTAMP& ts : odd)
+                EXPECT_TRUE(refuses(r, at, ts)) << r.name << " argument " << at + 1 << ": day " << ts.timestamp_date
+                                                << ", time " << ts.timestamp_time;
+        }
+    }
+    EXPECT_GT(checked, 100u) << "the table lists the date functions";
+}
+
+// The ends of the range are still days: the first and last day the server keeps, at the last
+// tick of the day, are taken.
+TEST(Calendar, TheEndsOfTheServersRangeAreTaken)
+{
+    const ISC_TIMESTAMP first{tarvo::kFirstServerDay, tarvo::kLastServerTick};
+    const ISC_TIMESTAMP last{tarvo::kLastServerDay, tarvo::kLastServerTick};
+    EXPECT_EQ(Ts::of(first), (Ts{1, 1, 1, 23, 59, 59}));
+    EXPECT_EQ(Ts::of(last), (Ts{9999, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(take(year(&first)), 1);
+    EXPECT_EQ(take(year(&last)), 9999);
+    EXPECT_TRUE(take(dtime(&last)).has_value());
+    const ISC_TIMESTAMP beyond{100000000, 0};
+    EXPECT_EQ(dtime(&beyond), nullptr);
+    EXPECT_EQ(year(&beyond), nullptr);
 }

@@ -70,34 +70,58 @@ TEST(Random, NullArguments)
     EXPECT_EQ(doublerandom(nullptr, &one), nullptr);
 }
 
-// In a fresh process: each function seeds the shared generator with time + process id on its own
-// first call, so f_rand's first two values are the sequence of that seed, and intrandom called
-// for the first time in the same second restarts it.
+// The first values of the generator after srand(t + process id).
+std::array<int, 3> sequence_of(std::time_t t)
+{
+    std::srand(static_cast<unsigned>(t + getpid()));
+    std::array<int, 3> r{};
+    for (int& v : r) v = std::rand();
+    return r;
+}
+
+int scaled_to_million(int r) { return static_cast<int>(static_cast<long long>(r) * 1000000 / 2147483648LL); }
+
+// In a fresh process (the child is the test program started again, so no function has seeded yet):
+// each function seeds the shared generator with time + process id on its own first call and never
+// again, and the seed of each is a time read during its call. So f_rand's first two values are the
+// sequence of its seed; intrandom's first call seeds again, in the same second restarting that
+// sequence; f_rand's next value and intrandom's second one continue intrandom's sequence.
+//
+// The seed times are not guessed from one clock reading: every second from before the first call to
+// after the last one is tried, so a second boundary anywhere among the calls cannot fail the test.
+// The calls start at the beginning of a second, so that they nearly always share one and the
+// restart of the same sequence is what they show.
 TEST(Random, EachFunctionSeedsOnItsFirstCall)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto child = [] {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const std::time_t before = std::time(nullptr);
-            const double a = *take(f_rand());
-            const double b = *take(f_rand());
-            const int lo = 0, hi = 999999;
-            const int c = *take(intrandom(&lo, &hi));
-            const std::time_t after = std::time(nullptr);
-            if (before != after) continue;   // a second boundary: the seed is not known
-            std::srand(static_cast<unsigned>(before + getpid()));
-            const int r1 = std::rand();
-            const int r2 = std::rand();
-            const bool ok = a == r1 / 2147483647.0 && b == r2 / 2147483647.0 &&
-                            c == static_cast<int>(static_cast<long long>(r1) * 1000000 / 2147483648LL);
-            std::fprintf(stderr, ok ? "[seeded]" : "[wrong]");
-            std::fflush(stderr);
-            std::_Exit(0);
+        const std::time_t start = std::time(nullptr);
+        while (std::time(nullptr) == start) usleep(1000);
+        const std::time_t before = std::time(nullptr);
+        const double a = *take(f_rand());
+        const double b = *take(f_rand());
+        const int lo = 0, hi = 999999;
+        const int c = *take(intrandom(&lo, &hi));
+        const double d = *take(f_rand());
+        const int e = *take(intrandom(&lo, &hi));
+        const std::time_t after = std::time(nullptr);
+        for (std::time_t tf = before; tf <= after; ++tf) {
+            const auto f = sequence_of(tf);
+            if (a != f[0] / 2147483647.0 || b != f[1] / 2147483647.0) continue;
+            for (std::time_t ti = tf; ti <= after; ++ti) {
+                const auto i = sequence_of(ti);
+                if (c == scaled_to_million(i[0]) && d == i[1] / 2147483647.0 && e == scaled_to_million(i[2])) {
+                    std::fprintf(stderr, ti == tf ? "[seeded, same second]" : "[seeded, next second]");
+                    std::fflush(stderr);
+                    std::_Exit(0);
+                }
+            }
         }
-        std::fprintf(stderr, "[clock]");
+        std::fprintf(stderr, "[wrong]");
+        std::fflush(stderr);
         std::_Exit(0);
     };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), R"(\[seeded\])");
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), R"(\[seeded, (same|next) second\])");
 }
 
 TEST(RandomConcurrent, ManyThreadsShareTheGenerator)

@@ -128,18 +128,23 @@ TEST(Md5Digest, IncrementalInPiecesOfAnySize)
     }
 }
 
-TEST(Md5Digest, FinalRequiresLessThanABlockStaged)
+// A caller that stages a block or more and goes straight to md5_final (no update in between) must
+// not bring the server down nor have bytes copied past the final block: the staged blocks are
+// digested first, so the digest is that of every byte staged.
+TEST(Md5Digest, FinalDigestsWholeBlocksStillStaged)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            md5_context ctx;
-            md5_init(&ctx);
-            ctx.size = 64;
-            unsigned char d[16];
-            md5_final(d, &ctx);
-        },
-        "context->size < 64");
+    for (std::size_t staged : {64u, 65u, 119u, 120u, 128u, 1000u, 1024u}) {
+        const std::string m = pattern(staged, 3);
+        md5_context ctx;
+        md5_init(&ctx);
+        ASSERT_NE(ctx.buffer, nullptr);
+        std::memcpy(ctx.buffer, m.data(), m.size());
+        ctx.size = static_cast<std::uint32_t>(m.size());
+        unsigned char d[16];
+        md5_final(d, &ctx);
+        std::free(ctx.buffer);
+        EXPECT_EQ(hex(d), openssl(m)) << staged << " bytes staged";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 using namespace tarvo_test;
 
@@ -99,13 +102,77 @@ TEST(Rounding, ToInteger)
     for (const auto& c : cases) EXPECT_EQ(take(c.fn(&c.x)), c.expected) << c.name << "(" << c.x << ")";
 }
 
-TEST(Rounding, HugePlaceCountsFollowIeeeAndStayCheap)
+// Place counts and magnitudes at the ends of the double range. A place beyond the value's magnitude
+// gives 0 (not 0 / 0 from a factor that ran down to zero); a place finer than the double holds gives
+// the value as it is (not inf / inf, nor a half added to a magnitude that has no fraction left); a
+// rounded result beyond the double range is the nearest multiple toward zero. Huge place counts stay
+// cheap: the factor stops growing once it is infinite or zero.
+TEST(Rounding, ExtremePlacesAndMagnitudesStayFinite)
 {
-    const double x = 2.5;
-    const int many = INT_MAX, few = INT_MIN;
-    EXPECT_TRUE(std::isnan(*take(zahlrunden(&x, &many))));   // (x * inf) / inf
-    EXPECT_TRUE(std::isnan(*take(zahlrunden(&x, &few))));    // 0 / 0
-    EXPECT_EQ(intern_zahlrunden(1.5, 0), 2.0);
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const PlacesCase cases[] = {
+        {zahlrunden, "zahlrunden", 1e308, -400, 0.0},
+        {zahlrunden, "zahlrunden", -1e308, -400, 0.0},
+        {zahlrunden, "zahlrunden", 2.5, INT_MIN, 0.0},
+        {zahlrunden, "zahlrunden", 1e-300, -5, 0.0},
+        {zahlrunden, "zahlrunden", 2.5, INT_MAX, 2.5},
+        {zahlrunden, "zahlrunden", 0.0, 400, 0.0},
+        {zahlrunden, "zahlrunden", 1e300, 10, 1e300},
+        {zahlrunden, "zahlrunden", 123.456, 300, 123.456},
+        {zahlrunden, "zahlrunden", 1.0, 20, 1.0},
+        {zahlrunden, "zahlrunden", 4503599627370497.0, 0, 4503599627370497.0},
+        {zahlrunden, "zahlrunden", -4503599627370497.0, 0, -4503599627370497.0},
+        {zahlrunden, "zahlrunden", kMax, 0, kMax},
+        {zahlrunden, "zahlrunden", 1.7e308, -308, 1e308},
+        {zahlrunden, "zahlrunden", -1.7e308, -308, -1e308},
+        {zahlrunden, "zahlrunden", 9.4e307, -308, 1e308},
+        {roundtoeven, "roundtoeven", 1e308, -400, 0.0},
+        {roundtoeven, "roundtoeven", 2.5, INT_MIN, 0.0},
+        {roundtoeven, "roundtoeven", 2.5, 400, 2.5},
+        {roundtoeven, "roundtoeven", 0.0, 400, 0.0},
+        {roundtoeven, "roundtoeven", 1e300, 10, 1e300},
+        {roundtoeven, "roundtoeven", 1.7e308, -308, 1e308},
+        {roundtoeven, "roundtoeven", -1.7e308, -308, -1e308},
+        {softround, "softround", 2.5, 400, 2.5},
+        {softround, "softround", 1e300, 10, 1e300},
+        {softround, "softround", 1e308, -400, 1e308},
+    };
+    for (const auto& c : cases) {
+        const double got = take(c.fn(&c.x, &c.n)).value_or(NAN);
+        EXPECT_TRUE(std::isfinite(got)) << c.name << "(" << c.x << ", " << c.n << ")";
+        // 10^-308 built by steps is off by a few units in its last place, so 1e308 is met closely,
+        // not exactly; every other case is exact.
+        const double slack = std::fabs(c.expected) >= 1e308 ? 1e294 : 0.0;
+        EXPECT_NEAR(got, c.expected, slack) << c.name << "(" << c.x << ", " << c.n << ")";
+    }
+
+    const UnaryCase single[] = {
+        {rappenrundung, "rappenrundung", 1e308, 1e308},
+        {rappenrundung, "rappenrundung", -kMax, -kMax},
+    };
+    for (const auto& c : single) EXPECT_EQ(take(c.fn(&c.x)), c.expected) << c.name << "(" << c.x << ")";
+
+    struct StepCase { double x, step, expected; };
+    const StepCase steps[] = {
+        {1e308, 1e-10, 1e308},
+        {1.0, 5e-324, 1.0},
+        {1.7e308, 1e308, 1e308},
+        {-1.7e308, 1e308, -1e308},
+        {1e-300, 1e300, 0.0},
+    };
+    for (const auto& c : steps) EXPECT_EQ(take(roundfloat(&c.x, &c.step)), c.expected) << c.x << " step " << c.step;
+}
+
+// The numbers-as-text function that rounds first prints the rounded value, never "nan" or "inf".
+TEST(Rounding, FixedPointTextOfExtremePlaces)
+{
+    struct Case { double x; int n; const char* expected; };
+    char wide[512];
+    std::snprintf(wide, sizeof wide, "%.10f", 1e300);
+    const Case cases[] = {{1e308, -400, "0"}, {2.5, INT_MIN, "0"}, {2.5, 40, "2.5000000000000000000000000000000000000000"},
+                          {1e300, 10, wide}};
+    for (const auto& c : cases)
+        EXPECT_EQ(take_text(fixedpointlang(&c.x, &c.n, ".", "")), std::string(c.expected)) << c.x << ", " << c.n;
 }
 
 TEST(Rounding, NullArgumentsGiveNull)
