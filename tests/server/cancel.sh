@@ -33,10 +33,12 @@ EOF
 size=$(printf 'SET HEADING OFF;\nSELECT blobsize(body) FROM cancel_blobs;\n' | sql | awk 'NF { print $1 }')
 [ "$size" -gt 60000000 ] || fail "the large blob holds $size bytes"
 
-# The long calls: each reads the whole blob, and nocase makes the replacement look at every byte.
+# The long calls: each reads the whole blob, and a long find that almost matches everywhere makes
+# the replacement look at many bytes for each byte of the text.
+find="RPAD('', 600, 'abc Grusse ') || 'x'"
 calls=(
-    "u_blobreplacestring|SELECT blobsize(u_blobreplacestring(body, 'USSE', 'x', 1, 1)) FROM cancel_blobs;"
-    "blobreplacestring|SELECT blobsize(blobreplacestring(body, 'GR', 'x', 1, 1)) FROM cancel_blobs;"
+    "u_blobreplacestring|SELECT blobsize(u_blobreplacestring(body, $find, 'x', 1, 1)) FROM cancel_blobs;"
+    "blobreplacestring|SELECT blobsize(blobreplacestring(body, $find, 'x', 1, 1)) FROM cancel_blobs;"
 )
 
 # The attachment of the isql whose process is pid, once it has a statement running (empty if none).
