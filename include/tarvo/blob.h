@@ -135,7 +135,9 @@ private:
     const SpaceSet& spaces_;
     std::uint64_t end_ = 0;
     unsigned char byte_at_end_ = 0;
-    bool byte_pending_ = false;
+    // Before any byte that is not white space the text ends at 0, so the first byte to arrive is
+    // the one at the end: a text of white space only has one there too.
+    bool byte_pending_ = true;
 };
 
 // The first occurrence of a pattern in a text that arrives in pieces: bytes compared exactly, or

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <string>
 
 namespace tarvo {
 
@@ -165,10 +167,71 @@ private:
 
 // The text as the blob holds it is checked this far ahead before anything is written: a blob text
 // of up to this many bytes that is not well-formed UTF-8 writes the empty blob, as a text argument
-// that is not UTF-8 does. Beyond it the text is checked as it passes, and a fault found after the
-// result has begun refuses the result.
+// that is not UTF-8 does. Beyond it the text is checked as it is read, still this far ahead of the
+// replacement, and a fault found once the result has begun refuses the result.
 constexpr std::size_t kCheckedAhead = std::size_t{16} << 20;
 constexpr const char* kNotUtf8 = "the blob text is not well-formed UTF-8";
+
+// The blob text read ahead of its use and checked on the way in. It is read from the server one
+// chunk of kReadChunk bytes at a time, and once kCheckedAhead bytes are held, one more chunk is read
+// for each chunk taken: the server is asked for a chunk between any two chunks of work, so the
+// reading never holds the call in one long stretch that a cancelled statement would have to wait
+// for.
+class CheckedText {
+public:
+    CheckedText(const Blob* blob, const SpaceSet& spaces) : reader_(blob), spaces_(spaces) {}
+    // Reads until kCheckedAhead bytes are held or the text has ended; false once a fault is known.
+    bool fill()
+    {
+        while (held_ < kCheckedAhead && read_one()) {}
+        return !faulty();
+    }
+    // The next checked chunk, or empty at the end of the text (or at a fault); valid until the next
+    // call. A fault is known before the chunk it lies in, or any later one, is handed out.
+    std::string_view next()
+    {
+        if (handed_) {
+            held_ -= chunks_.front().size();
+            chunks_.pop_front();
+        }
+        read_one();
+        handed_ = !faulty() && !chunks_.empty();
+        if (!handed_) return {};
+        return chunks_.front();
+    }
+    // The text holds a byte that breaks UTF-8, or ends inside a character.
+    bool faulty() const noexcept { return fault_ || (ended_ && !ends_whole_); }
+
+private:
+    bool read_one()
+    {
+        if (ended_ || fault_) return false;
+        const std::string_view c = reader_.next();
+        if (c.empty()) {
+            ended_ = true;
+            return false;
+        }
+        for (const char ch : c) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (!decoder_.step(b, kNoUnits)) {
+                fault_ = true;
+                return false;
+            }
+            // Trailing white space is not part of the text: where the text ends is after its last
+            // byte that is not white space, and a character must be whole there.
+            if (!spaces_(b)) ends_whole_ = decoder_.idle();
+        }
+        chunks_.emplace_back(c);
+        held_ += c.size();
+        return true;
+    }
+    BlobTextReader reader_;
+    const SpaceSet& spaces_;
+    Utf8Decoder decoder_;
+    std::deque<std::string> chunks_;
+    std::size_t held_ = 0;
+    bool ended_ = false, fault_ = false, ends_whole_ = true, handed_ = false;
+};
 
 // The trimmed blob text, replaced and trimmed, into out: bytes -> trailing white space held back ->
 // UTF-16 units -> replacement -> UTF-8 -> trailing white space held back -> result blob.
@@ -176,9 +239,8 @@ void replace_blob_utf8(const Blob* blob, UnitsView find, UnitsView repl, std::st
                        bool nocase, BlobWriter& out)
 {
     const SpaceSet spaces;
-    BlobTextReader reader(blob, kCheckedAhead);
-    std::string_view chunk = reader.next();
-    if (!utf8_well_formed(chunk.substr(0, spaces.trimmed(chunk)), reader.done())) {
+    CheckedText text(blob, spaces);
+    if (!text.fill()) {
         out.finish();   // not UTF-8: the empty blob
         return;
     }
@@ -190,32 +252,31 @@ void replace_blob_utf8(const Blob* blob, UnitsView find, UnitsView repl, std::st
         return encoder.put(piece, result_cut);
     });
     Utf8Decoder decoder;
-    bool ill_formed = false;
     Units units;
     const auto pass_units = [&] {
         const bool ok = replacer.feed(units);
         units.clear();
         return ok;
     };
+    // The bytes are checked already: every one decodes.
     CallSink to_units([&](std::string_view bytes) {
         for (const char c : bytes) {
-            if (!decoder.step(static_cast<unsigned char>(c), [&](char16_t u) { units.push_back(u); })) {
-                ill_formed = true;
-                return false;
-            }
+            decoder.step(static_cast<unsigned char>(c), [&](char16_t u) { units.push_back(u); });
             if (units.size() >= kReadChunk && !pass_units()) return false;
         }
         return pass_units();
     });
     TrailingSpaceCut text_cut(to_units, spaces);
     bool ok = true;
-    for (; ok && !chunk.empty(); chunk = reader.next()) ok = text_cut.put(chunk);
-    if (ok && !decoder.idle()) ill_formed = true, ok = false;   // the text ends inside a character
+    for (std::string_view chunk = text.next(); ok && !chunk.empty(); chunk = text.next()) ok = text_cut.put(chunk);
+    if (text.faulty()) {
+        out.fail(kNotUtf8);
+        return;
+    }
     if (ok && replacer.finish() && encoder.close(result_cut)) {
         out.finish();
         return;
     }
-    if (ill_formed) out.fail(kNotUtf8);
     if (text_cut.held_too_long()) out.fail(kTextSpaceTooLong);
     if (result_cut.held_too_long()) out.fail(kResultSpaceTooLong);
 }

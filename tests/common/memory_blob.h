@@ -38,6 +38,15 @@ public:
         return b;
     }
     static MemoryBlob result() { return MemoryBlob(""); }
+    // The bytes delivered in segments of these lengths in turn (none of them 0), as a server
+    // delivers a blob stored by many writes of different sizes.
+    static MemoryBlob split(std::string bytes, std::vector<unsigned short> lengths)
+    {
+        MemoryBlob b(std::move(bytes), *std::max_element(lengths.begin(), lengths.end()));
+        b.splits_ = std::move(lengths);
+        b.init(b.length_);
+        return b;
+    }
     // A blob of `length` bytes made by fill.
     static MemoryBlob generated(std::uint64_t length, Fill fill, unsigned short segment = 65535)
     {
@@ -84,7 +93,7 @@ public:
     }
     MemoryBlob(const MemoryBlob& other)
         : bytes_(other.bytes_), segment_(other.segment_), fill_(other.fill_), null_(other.null_),
-          counting_(other.counting_), touching_(other.touching_), stalled_(other.stalled_)
+          counting_(other.counting_), touching_(other.touching_), stalled_(other.stalled_), splits_(other.splits_)
     {
         init(other.length_);
         record_.blob_total_length = other.record_.blob_total_length;
@@ -143,6 +152,13 @@ private:
         record_.blob_total_length = static_cast<ISC_LONG>(std::min<std::uint64_t>(length, INT32_MAX));
         record_.blob_max_segment = segment_;
         record_.blob_number_segments = static_cast<ISC_LONG>((length + segment_ - 1) / segment_);
+        split_at_ = 0;
+        split_left_ = splits_.empty() ? 0 : splits_[0];
+        if (!splits_.empty()) {
+            std::uint64_t segments = 0;
+            for (std::uint64_t at = 0; at < length; ++segments) at += splits_[segments % splits_.size()];
+            record_.blob_number_segments = static_cast<ISC_LONG>(segments);
+        }
     }
     static short read(void* h, ISC_UCHAR* buf, ISC_USHORT size, ISC_USHORT* len)
     {
@@ -152,9 +168,13 @@ private:
             return 1;
         }
         const std::uint64_t left = self->length_ - self->pos_;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>({left, size, self->segment_}));
+        const std::uint64_t segment = self->splits_.empty() ? self->segment_ : self->split_left_;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>({left, size, segment}));
         *len = static_cast<ISC_USHORT>(n);
         if (n == 0) return 0;
+        // A read shorter than the segment leaves the rest of it for the next read.
+        if (!self->splits_.empty() && (self->split_left_ -= n) == 0)
+            self->split_left_ = self->splits_[++self->split_at_ % self->splits_.size()];
         if (self->fill_) self->fill_(self->pos_, reinterpret_cast<char*>(buf), n);
         else std::memcpy(buf, self->bytes_.data() + self->pos_, n);
         self->pos_ += n;
@@ -187,6 +207,8 @@ private:
     std::uint64_t length_ = 0, pos_ = 0;
     std::string written_, head_, tail_;
     std::vector<std::size_t> segments_;
+    std::vector<unsigned short> splits_;
+    std::size_t split_at_ = 0, split_left_ = 0;
     std::uint64_t written_size_ = 0, written_sum_ = 0;
     std::size_t segment_count_ = 0, longest_ = 0;
     tarvo::Blob record_{};

@@ -9,13 +9,18 @@
 #   - the SQL tests over TCP as that user, Perl DBI clients with bound parameters;
 #   - a database with a view, a procedure and a trigger switched from the legacy form to the UDR
 #     form in place, to the declarations of the 1000-byte text limit and back, and back to the
-#     legacy form, its objects and the SQL tests checked after each step.
-#   run.sh BUILD_DIR
+#     legacy form, its objects and the SQL tests checked after each step;
+#   - long blob calls cancelled through MON$STATEMENTS and by killing their client, in both forms
+#     (cancel.sh).
+#   run.sh BUILD_DIR [--only-cancel]
+# With --only-cancel only the databases of both forms are made and the cancels tried.
 # Leaves nothing running: the server is stopped by its PID on any exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
+only_cancel=
+[ "${2:-}" = --only-cancel ] && only_cancel=1
 declare_sh=$top/scripts/declare.sh
 
 step() { printf -- '-- %s\n' "$*"; }
@@ -152,8 +157,12 @@ grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$denied" 
 declare_says legacy "done: granted 563" --form legacy --grant TARVO_APP
 declare_says legacy "nothing to change" --form legacy --grant tarvo_app
 [ "$(function_forms legacy)" = "563 1 1" ] || fail "legacy.fdb holds $(function_forms legacy)"
+step "legacy form: long blob calls cancelled, and their clients killed"
+"$here/cancel.sh" "$(dsn legacy)" legacy || fail "cancelling blob calls (legacy)"
+if [ -z "$only_cancel" ]; then
 step "SQL tests over TCP, legacy form, as TARVO_APP (and as SYSDBA those that make tables)"
 run_sql_tests legacy legacy
+fi
 
 # ---- the UDR form in a database of its own, EXECUTE granted to a role
 step "UDR form: declare, grant to a role"
@@ -162,6 +171,13 @@ printf 'CREATE ROLE TARVO_CALLER;\nCOMMIT;\nGRANT TARVO_CALLER TO TARVO_APP;\nCO
 declare_says udr "done: declared 563, granted 563" --form udr --grant TARVO_CALLER
 declare_says udr "nothing to change" --form udr --grant TARVO_CALLER
 [ "$(function_forms udr)" = "563 0 0" ] || fail "udr.fdb holds $(function_forms udr)"
+step "UDR form: long blob calls cancelled, and their clients killed"
+"$here/cancel.sh" "$(dsn udr)" udr || fail "cancelling blob calls (UDR)"
+if [ -n "$only_cancel" ]; then
+    stop_server
+    echo "server test (cancels only): passed"
+    exit 0
+fi
 declare_tarvo udr --grant 'x; DROP DATABASE' > "$work/bad.out" 2>&1 && fail "declare.sh took a grantee that is no name"
 grep -q 'not a user or role name' "$work/bad.out" || fail "declare.sh on a bad grantee: $(cat "$work/bad.out")"
 

@@ -76,6 +76,12 @@ FROM texts a, texts s, texts n,
      (SELECT CAST('b' AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1) AS body FROM rdb$database) b
 WHERE a.name = 'abc' AND s.name = 'spaces' AND n.name = 'null';
 
+SELECT SIGN(b_strcmp(CAST(' ' AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1),
+                     CAST(' a ' AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1))) AS strcmp_space_text,
+       SIGN(b_strcmp(CAST(ASCII_CHAR(10) || 'a' AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1),
+                     CAST(ASCII_CHAR(10) AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1))) AS strcmp_text_space
+FROM rdb$database;
+
 SELECT name,
        blobwordcount(body) AS words,
        bloblinecount(body) AS lines,
