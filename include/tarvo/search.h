@@ -112,8 +112,8 @@ public:
 
     explicit Matcher(View pattern, Map map = Map{}) : map_(map)
     {
-        pat_.reserve(pattern.size());
-        for (const Char c : pattern) pat_.push_back(map_(c));
+        pat_.resize(pattern.size());
+        for (std::size_t k = 0; k < pattern.size(); ++k) pat_[k] = map_(pattern[k]);
         build();
     }
 
@@ -126,8 +126,9 @@ public:
         head_ = 0;
     }
 
-    bool step(Key c) noexcept
+    bool step(Key c)
     {
+        if (fail_.size() != pat_.size()) build_fail();
         std::size_t q = state_;
         while (q > 0 && pat_[q] != c) q = fail_[q - 1];
         if (pat_[q] == c) ++q;
@@ -153,7 +154,9 @@ public:
     std::size_t scan(View s, std::size_t from) { return run(s, from, true); }
 
 private:
-    void build()
+    // The table of how far to fall back on a mismatch, built when the text first holds a unit of
+    // the pattern where the prefilter looks: a long pattern that never comes near costs no table.
+    void build_fail()
     {
         const std::size_t m = pat_.size();
         fail_.assign(m, 0);
@@ -162,6 +165,11 @@ private:
             if (pat_[q] == pat_[k]) ++q;
             fail_[k] = q;
         }
+    }
+
+    void build()
+    {
+        const std::size_t m = pat_.size();
         // The prefilter's unit: the rarest key whose units are at most two. A key is only weighed
         // when it beats the best so far, so few of them have their units counted.
         int best = 1 << 30;
