@@ -147,20 +147,20 @@ extern "C" TARVO_EXPORT char* replace(const char* s, const char* old_text, const
     if (any_null(s, old_text, new_text)) return nullptr;
     const std::string_view text(s), from(old_text), to(new_text);
     return tarvo::guarded([&]() -> char* {
-    tarvo::TextBuilder out;
-    if (from.empty()) return out.append(text).release();
-    tarvo::ByteFinder finder(from, false);
-    std::size_t pos = 0;
-    while (pos < text.size() && !out.full()) {
-        const std::size_t hit = finder.find(text, pos);
-        if (hit == tarvo::npos) {
-            out.append(text.substr(pos));
-            break;
+        tarvo::TextBuilder out;
+        if (from.empty()) return out.append(text).release();
+        tarvo::ByteFinder finder(from, false);
+        std::size_t pos = 0;
+        while (pos < text.size() && !out.full()) {
+            const std::size_t hit = finder.find(text, pos);
+            if (hit == tarvo::npos) {
+                out.append(text.substr(pos));
+                break;
+            }
+            out.append(text.substr(pos, hit - pos)).append(to);
+            pos = hit + from.size();
         }
-        out.append(text.substr(pos, hit - pos)).append(to);
-        pos = hit + from.size();
-    }
-    return out.release();
+        return out.release();
     });
 }
 
