@@ -112,3 +112,68 @@ void BM_u_blobreplacestring(benchmark::State& state)
 BENCHMARK(BM_u_blobreplacestring)->Arg(0)->Arg(1)->ArgName("nocase");
 
 }  // namespace
+
+namespace {
+
+// The hardest patterns for a search on a text of 'a's, beside the cheapest: an absent single byte
+// (kind 0), 'a' x (m-1) then 'b' (kind 1), and 'b' then 'a' x (m-1) (kind 2). A search linear in its
+// input takes about as long for each.
+std::string near_miss(int kind, std::size_t m)
+{
+    if (kind == 0) return "b";
+    return kind == 1 ? std::string(m - 1, 'a') + "b" : "b" + std::string(m - 1, 'a');
+}
+
+void near_miss_args(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"kind", "m", "nocase"});
+    for (const int nocase : {0, 1}) {
+        b->Args({0, 1, nocase});
+        for (const int kind : {1, 2})
+            for (const int m : {2, 64, 4096, 32764}) b->Args({kind, m, nocase});
+    }
+}
+
+void BM_b_strpos_near_miss_8MiB(benchmark::State& state)
+{
+    MemoryBlob blob(std::string(std::size_t{8} << 20, 'a'), 65535);
+    const std::string pattern = near_miss(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const bool nocase = state.range(2) != 0;
+    for (auto _ : state) {
+        int* r = nocase ? b_textpos(pattern.c_str(), blob.fresh()) : b_strpos(pattern.c_str(), blob.fresh());
+        benchmark::DoNotOptimize(r);
+        std::free(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
+}
+BENCHMARK(BM_b_strpos_near_miss_8MiB)->Apply(near_miss_args)->Unit(benchmark::kMillisecond);
+
+void BM_blobreplacestring_near_miss_8MiB(benchmark::State& state)
+{
+    MemoryBlob blob(std::string(std::size_t{8} << 20, 'a'), 65535);
+    MemoryBlob out = MemoryBlob::counting_result();
+    const std::string find = near_miss(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const int all = 1, nocase = static_cast<int>(state.range(2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), find.c_str(), "x", &all, &nocase, out.fresh()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
+}
+BENCHMARK(BM_blobreplacestring_near_miss_8MiB)->Apply(near_miss_args)->Unit(benchmark::kMillisecond);
+
+void BM_u_blobreplacestring_near_miss_2MiB(benchmark::State& state)
+{
+    MemoryBlob blob(std::string(std::size_t{2} << 20, 'a'), 65535);
+    MemoryBlob out = MemoryBlob::counting_result();
+    const std::string find = near_miss(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const int all = 1, nocase = static_cast<int>(state.range(2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), find.c_str(), "x", &all, &nocase, out.fresh()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
+}
+BENCHMARK(BM_u_blobreplacestring_near_miss_2MiB)
+    ->ArgNames({"kind", "m", "nocase"})
+    ->Args({0, 1, 0})->Args({1, 4096, 0})->Args({2, 4096, 0})
+    ->Args({0, 1, 1})->Args({1, 4096, 1})->Args({2, 4096, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -101,3 +101,26 @@ void BM_upper_32767(benchmark::State& state)
 BENCHMARK(BM_upper_32767);
 
 }  // namespace
+
+namespace {
+
+// A full text of 'a's searched for an absent byte (m = 1) and for the near misses 'a' x (m-1) + 'b'
+// (kind 1) and 'b' + 'a' x (m-1) (kind 2): linear searches cost about the same for all of them.
+void BM_strpos_near_miss_32767(benchmark::State& state)
+{
+    const std::string text(32767, 'a');
+    const auto m = static_cast<std::size_t>(state.range(1));
+    const std::string pattern = m == 1 ? "b" : state.range(0) == 1 ? std::string(m - 1, 'a') + "b" : "b" + std::string(m - 1, 'a');
+    const int all = 1, nocase = static_cast<int>(state.range(2));
+    run(state, [&] {
+        // strpos is exact; replacestring's search is the case-insensitive one.
+        return nocase ? replacestring(text.c_str(), pattern.c_str(), "x", &all, &nocase)
+                      : reinterpret_cast<char*>(strpos(pattern.c_str(), text.c_str()));
+    });
+}
+BENCHMARK(BM_strpos_near_miss_32767)
+    ->ArgNames({"kind", "m", "nocase"})
+    ->Args({1, 1, 0})->Args({1, 64, 0})->Args({2, 64, 0})->Args({1, 16384, 0})->Args({2, 16384, 0})
+    ->Args({1, 1, 1})->Args({1, 64, 1})->Args({2, 64, 1})->Args({1, 16384, 1})->Args({2, 16384, 1});
+
+}  // namespace

@@ -104,3 +104,23 @@ void BM_u_date2strlang(benchmark::State& s)
 BENCHMARK(BM_u_date2strlang);
 
 }  // namespace
+
+namespace {
+
+// Case-insensitive replacement in 8000 'a's: an absent character beside near misses of m units.
+void BM_u_replacestring_nocase_near_miss(benchmark::State& state)
+{
+    const std::string text(8000, 'a');
+    const auto m = static_cast<std::size_t>(state.range(1));
+    const std::string find = m == 1 ? "b" : state.range(0) == 1 ? std::string(m - 1, 'a') + "b" : "b" + std::string(m - 1, 'a');
+    const int all = 1, nocase = 1;
+    for (auto _ : state) {
+        char* r = u_replacestring(text.c_str(), find.c_str(), "x", &all, &nocase);
+        benchmark::DoNotOptimize(r);
+        std::free(r);
+    }
+}
+BENCHMARK(BM_u_replacestring_nocase_near_miss)
+    ->ArgNames({"kind", "m"})->Args({1, 1})->Args({1, 64})->Args({2, 64})->Args({1, 4096})->Args({2, 4096});
+
+}  // namespace

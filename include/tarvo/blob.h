@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tarvo/frame.h"
+#include "tarvo/search.h"
 
 #include <array>
 #include <cctype>
@@ -141,7 +142,8 @@ private:
 };
 
 // The first occurrence of a pattern in a text that arrives in pieces: bytes compared exactly, or
-// through StringUpTab. Keeps the last pattern-length bytes between pieces, nothing more.
+// through StringUpTab. The search carries its state from piece to piece (tarvo/search.h): no piece
+// is looked at twice, and no more than the pattern's length is kept between pieces.
 class StreamSearch {
 public:
     StreamSearch(std::string_view pattern, bool nocase);
@@ -151,10 +153,9 @@ public:
     std::uint64_t position() const noexcept { return position_; }   // text offset, once found
 
 private:
-    std::string pattern_, window_;
-    bool nocase_;
+    ByteFinder finder_;
     bool found_ = false;
-    std::uint64_t position_ = 0, window_at_ = 0;
+    std::uint64_t position_ = 0, fed_ = 0;
 };
 
 // Where bytes go, piece by piece: false once the receiver wants (or can take) no more.

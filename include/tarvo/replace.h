@@ -4,12 +4,15 @@
 #pragma once
 
 #include "tarvo/frame.h"
+#include "tarvo/search.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 extern "C" {
 
@@ -37,10 +40,12 @@ inline constexpr std::size_t kExcelContent = 31997;
 // Replaces find by repl in a text that arrives in pieces (feed, then finish), handing the result on
 // in pieces as it is produced: only the first occurrence when all is false, every non-overlapping
 // one from the left otherwise; replaced text is never rescanned, and a text that ends before a whole
-// find never matches there. An empty find gives the empty text. Between pieces it keeps only the
-// last find.size() - 1 units, the start of an occurrence that the next piece may complete.
-//   Finder: std::size_t(View text, std::size_t from), the first position at or after from where find
-//           occurs wholly inside text, or View::npos.
+// find never matches there. An empty find gives the empty text.
+//   Finder: a streaming matcher of find (tarvo/search.h: ByteFinder, UnitFinder) with scan, reset,
+//           held and length; its state carries from piece to piece, so each unit of the text is
+//           searched once however the text is cut. Between pieces the replacer keeps only the
+//           units the finder still holds (held()), the start of an occurrence that the next piece
+//           may complete.
 //   Out:    bool(View piece, bool is_repl), false to stop. A piece of the text is valid only during
 //           the call; is_repl marks the very view repl, valid as long as the caller keeps it.
 // feed and finish return false once Out has stopped the work.
@@ -58,26 +63,30 @@ public:
     {
         if (stopped_ || find_.empty() || piece.empty()) return !stopped_;
         if (copying_) return emit(piece, false);
-        pending_.append(piece);
-        const View text(pending_);
+        const std::uint64_t base = fed_;   // where the piece begins in the text
+        fed_ += piece.size();
         std::size_t pos = 0;
         for (;;) {
-            const std::size_t hit = finder_(text, pos);
-            if (hit == View::npos) break;
-            if (!emit(text.substr(pos, hit - pos), false) || !emit(repl_, true)) return false;
-            pos = hit + find_.size();
+            const std::size_t end = finder_.scan(piece, pos);
+            if (end == View::npos) break;
+            if (!emit_until(base + end - finder_.length(), piece, base) || !emit(repl_, true)) return false;
+            // The occurrence is replaced: its units are skipped, and the search starts after it.
+            held_.clear();
+            head_ = 0;
+            emitted_ = base + end;
+            finder_.reset();
+            pos = end;
             if (!all_) {
                 // The only replacement is made: the rest passes as it is.
                 copying_ = true;
-                const bool ok = emit(text.substr(pos), false);
-                pending_.clear();
-                return ok;
+                return emit(piece.substr(end), false);
             }
         }
-        // Positions in the last find.size() - 1 units may still begin an occurrence.
-        const std::size_t keep = std::max(pos, text.size() - std::min(text.size(), find_.size() - 1));
-        if (!emit(text.substr(pos, keep - pos), false)) return false;
-        pending_.erase(0, keep);
+        // What the finder still holds may begin an occurrence: kept back, the rest goes out.
+        const std::uint64_t keep = fed_ - finder_.held();
+        if (!emit_until(keep, piece, base)) return false;
+        const std::size_t from = static_cast<std::size_t>(std::max({keep, emitted_, base}) - base);
+        held_.insert(held_.end(), piece.begin() + static_cast<std::ptrdiff_t>(from), piece.end());
         return true;
     }
 
@@ -85,8 +94,9 @@ public:
     bool finish()
     {
         if (stopped_) return false;
-        const bool ok = emit(View(pending_), false);
-        pending_.clear();
+        const bool ok = emit(View(held_.data() + head_, held_.size() - head_), false);
+        held_.clear();
+        head_ = 0;
         return ok;
     }
 
@@ -98,25 +108,40 @@ private:
         return !stopped_;
     }
 
+    // Hands on the text from emitted_ up to offset `to`: first what is held from earlier pieces
+    // (the units from emitted_ up to base), then the piece's own.
+    bool emit_until(std::uint64_t to, View piece, std::uint64_t base)
+    {
+        if (to <= emitted_) return true;
+        if (emitted_ < base) {
+            const std::size_t n = static_cast<std::size_t>(std::min(to, base) - emitted_);
+            if (!emit(View(held_.data() + head_, n), false)) return false;
+            head_ += n;
+            emitted_ += n;
+            if (head_ == held_.size()) {
+                held_.clear();
+                head_ = 0;
+            } else if (head_ > 64 && 2 * head_ > held_.size()) {
+                held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(head_));
+                head_ = 0;
+            }
+        }
+        if (to > emitted_) {
+            const auto from = static_cast<std::size_t>(emitted_ - base);
+            if (!emit(piece.substr(from, static_cast<std::size_t>(to - emitted_)), false)) return false;
+            emitted_ = to;
+        }
+        return true;
+    }
+
     View find_, repl_;
     bool all_;
     Finder finder_;
     Out out_;
-    std::basic_string<Char> pending_;
+    std::vector<Char> held_;   // the text from emitted_ up to the current piece, from head_ on
+    std::size_t head_ = 0;
+    std::uint64_t fed_ = 0, emitted_ = 0;
     bool copying_ = false, stopped_ = false;
-};
-
-// Where find occurs in a single-byte text: bytes compared exactly, or, with nocase, equal when
-// their upper-case forms under StringUpTab are. find must not be empty.
-class ByteFinder {
-public:
-    ByteFinder(std::string_view find, bool nocase);
-    std::size_t operator()(std::string_view s, std::size_t from) const noexcept;
-
-private:
-    std::string_view find_;
-    std::string find_up_;
-    bool nocase_;
 };
 
 // The whole replacement result, without any length limit. Throws std::bad_alloc.

@@ -153,30 +153,21 @@ void TextEnd::see(std::string_view chunk, std::uint64_t at) noexcept
 
 // ---- searching
 
-StreamSearch::StreamSearch(std::string_view pattern, bool nocase)
-    : pattern_(nocase ? mapped(StringUpTab, pattern) : std::string(pattern)), nocase_(nocase)
+StreamSearch::StreamSearch(std::string_view pattern, bool nocase) : finder_(pattern, nocase)
 {
-    found_ = pattern_.empty();   // an empty pattern is found at the start, even of an empty text
+    found_ = pattern.empty();   // an empty pattern is found at the start, even of an empty text
 }
 
 bool StreamSearch::feed(std::string_view piece)
 {
     if (found_) return true;
-    const std::size_t base = window_.size();
-    window_.append(piece);
-    if (nocase_) map_bytes(StringUpTab, std::string_view(window_).substr(base), window_.data() + base);
-    const std::size_t hit = window_.find(pattern_);
-    if (hit != std::string::npos) {
+    const std::size_t end = finder_.scan(piece, 0);
+    if (end != std::string_view::npos) {
         found_ = true;
-        position_ = window_at_ + hit;
-        window_.clear();
-        return true;
+        position_ = fed_ + end - finder_.length();
     }
-    // An occurrence that begins in the last pattern-length - 1 bytes may still complete.
-    const std::size_t drop = window_.size() - std::min(window_.size(), pattern_.size() - 1);
-    window_.erase(0, drop);
-    window_at_ += drop;
-    return false;
+    fed_ += piece.size();
+    return found_;
 }
 
 // ---- holding white space back

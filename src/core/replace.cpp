@@ -14,27 +14,6 @@
 
 namespace tarvo {
 
-ByteFinder::ByteFinder(std::string_view find, bool nocase)
-    : find_(find), find_up_(nocase ? mapped(StringUpTab, find) : std::string()), nocase_(nocase)
-{
-}
-
-std::size_t ByteFinder::operator()(std::string_view s, std::size_t from) const noexcept
-{
-    if (!nocase_) return s.find(find_, from);
-    const std::size_t m = find_up_.size();
-    if (m > s.size()) return std::string_view::npos;
-    const auto first = static_cast<unsigned char>(find_up_[0]);
-    for (std::size_t i = from; i + m <= s.size(); ++i) {
-        if (StringUpTab[static_cast<unsigned char>(s[i])] != first) continue;
-        std::size_t k = 1;
-        while (k < m && StringUpTab[static_cast<unsigned char>(s[i + k])] == static_cast<unsigned char>(find_up_[k]))
-            ++k;
-        if (k == m) return i;
-    }
-    return std::string_view::npos;
-}
-
 namespace {
 
 // One left-to-right pass over a whole text: hands the pieces of the result, in order, to sink (a

@@ -3,6 +3,7 @@
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
+#include "tarvo/search.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,37 +16,42 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 // First occurrence of pattern in text, as strstr finds it (an empty pattern at 0), or npos.
-std::size_t first_occurrence(std::string_view text, std::string_view pattern) noexcept
+std::size_t first_occurrence(std::string_view text, std::string_view pattern)
 {
-    return text.find(pattern);
+    return ByteFinder(pattern, false).find(text);
 }
 
 // Non-overlapping occurrences, counted from the left; the pattern must not be empty.
-int count_occurrences(std::string_view text, std::string_view pattern) noexcept
+int count_occurrences(std::string_view text, std::string_view pattern)
 {
+    ByteFinder finder(pattern, false);
     int n = 0;
-    for (std::size_t pos = text.find(pattern); pos != npos; pos = text.find(pattern, pos + pattern.size())) ++n;
+    for (std::size_t pos = finder.find(text); pos != npos; pos = finder.find(text, pos + pattern.size())) ++n;
     return n;
 }
 
 int* count_result(const char* text, const char* pattern) noexcept
 {
     if (any_null(text, pattern) || !*text || !*pattern) return nullptr;
-    return int_result(count_occurrences(text, pattern));
+    return guarded([&] { return int_result(count_occurrences(text, pattern)); });
 }
 
 int* position_result(const char* text, const char* pattern, int base, int missing) noexcept
 {
     if (any_null(text, pattern)) return nullptr;
-    const std::size_t at = first_occurrence(text, pattern);
-    return int_result(at == npos ? missing : static_cast<int>(at) + base);
+    return guarded([&] {
+        const std::size_t at = first_occurrence(text, pattern);
+        return int_result(at == npos ? missing : static_cast<int>(at) + base);
+    });
 }
 
 int* position_or_null(const char* text, const char* pattern) noexcept
 {
     if (any_null(text, pattern)) return nullptr;
-    const std::size_t at = first_occurrence(text, pattern);
-    return at == npos ? nullptr : int_result(static_cast<int>(at));
+    return guarded([&]() -> int* {
+        const std::size_t at = first_occurrence(text, pattern);
+        return at == npos ? nullptr : int_result(static_cast<int>(at));
+    });
 }
 
 }  // namespace
@@ -140,19 +146,22 @@ extern "C" TARVO_EXPORT char* replace(const char* s, const char* old_text, const
 {
     if (any_null(s, old_text, new_text)) return nullptr;
     const std::string_view text(s), from(old_text), to(new_text);
-    tarvo::TextBuilder out;
-    if (from.empty()) return out.append(text).release();
-    std::size_t pos = 0;
-    while (pos < text.size() && !out.full()) {
-        const std::size_t hit = text.find(from, pos);
-        if (hit == tarvo::npos) {
-            out.append(text.substr(pos));
-            break;
+    return tarvo::guarded([&]() -> char* {
+        tarvo::TextBuilder out;
+        if (from.empty()) return out.append(text).release();
+        tarvo::ByteFinder finder(from, false);
+        std::size_t pos = 0;
+        while (pos < text.size() && !out.full()) {
+            const std::size_t hit = finder.find(text, pos);
+            if (hit == tarvo::npos) {
+                out.append(text.substr(pos));
+                break;
+            }
+            out.append(text.substr(pos, hit - pos)).append(to);
+            pos = hit + from.size();
         }
-        out.append(text.substr(pos, hit - pos)).append(to);
-        pos = hit + from.size();
-    }
-    return out.release();
+        return out.release();
+    });
 }
 
 extern "C" TARVO_EXPORT char* convertsymbols(const char* s, const char* from, const char* to)

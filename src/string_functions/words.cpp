@@ -8,6 +8,7 @@
 // is neither alphanumeric nor 0xC0 or above. No result is longer than the text it comes from.
 #include "tarvo/case_tables.h"
 #include "tarvo/entry_points.h"
+#include "tarvo/search.h"
 #include "tarvo/strings.h"
 
 #include <cstdint>
@@ -151,8 +152,10 @@ TARVO_EXPORT char* stringlistitem(const char* list, const char* key)
         std::string needle;
         needle.reserve(std::strlen(key) + 2);
         needle.append(1, '"').append(key).append(1, '=');
-        const char* at = std::strstr(list, needle.c_str());
-        if (!at) return nullptr;
+        const std::string_view text(list);
+        const std::size_t hit = tarvo::ByteFinder(needle, false).find(text);
+        if (hit == std::string_view::npos) return nullptr;
+        const char* at = list + hit;
         const char* begin = at + 1;
         const char* end = std::strchr(begin, '"');
         return tarvo::text_result(end ? std::string_view(begin, static_cast<std::size_t>(end - begin))

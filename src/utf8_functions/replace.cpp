@@ -6,6 +6,7 @@
 #include "tarvo/blob.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/replace.h"
+#include "tarvo/search.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
@@ -20,21 +21,6 @@
 namespace tarvo {
 
 namespace {
-
-// Where find occurs in a UTF-16 text: units compared exactly, or, with nocase, by ICU's case
-// folding of the find.size() units there against find.
-struct UnitFinder {
-    UnitsView find;
-    bool nocase;
-    std::size_t operator()(UnitsView s, std::size_t from) const noexcept
-    {
-        if (!nocase) return s.find(find, from);
-        const auto n = static_cast<int32_t>(find.size());
-        for (std::size_t i = from; i + find.size() <= s.size(); ++i)
-            if (u_strncasecmp(s.data() + i, find.data(), n, U_FOLD_CASE_DEFAULT) == 0) return i;
-        return UnitsView::npos;
-    }
-};
 
 // Well-formed UTF-8, the byte sequences the Unicode standard allows (as the bridge's ICU accepts
 // them), decoded a byte at a time so that a character may be split between two pieces.
@@ -246,7 +232,7 @@ void replace_blob_utf8(const Blob* blob, UnitsView find, UnitsView repl, std::st
     }
     TrailingSpaceCut result_cut(out, spaces);
     Utf8Encoder encoder;
-    StreamReplacer replacer(find, repl, all, UnitFinder{find, nocase}, [&](UnitsView piece, bool is_repl) {
+    StreamReplacer replacer(find, repl, all, UnitFinder(find, nocase), [&](UnitsView piece, bool is_repl) {
         // repl is well-formed UTF-16, the very text of repl_utf8: written as it came, by reference.
         if (is_repl) return encoder.close(result_cut) && result_cut.put(repl_utf8, true);
         return encoder.put(piece, result_cut);
@@ -291,7 +277,7 @@ Units intern_u_replacestring(UnitsView src, UnitsView find, UnitsView repl, int 
     // the worst case (every find_len units becoming repl) would ask for gigabytes when a long
     // text is searched for a rare short find with a long repl.
     out.reserve(std::min(src.size(), limit));
-    StreamReplacer replacer(find, repl, all != 0, UnitFinder{find, nocase != 0}, [&](UnitsView piece, bool) {
+    StreamReplacer replacer(find, repl, all != 0, UnitFinder(find, nocase != 0), [&](UnitsView piece, bool) {
         out.append(piece.substr(0, limit - out.size()));
         return out.size() < limit;
     });

@@ -2,6 +2,7 @@
 // removing units, symbol translation and the Cyrillic-to-Latin transliteration. White space is
 // ICU's u_isspace, letters and digits ICU's u_isalnum, each asked of a single UTF-16 unit.
 #include "tarvo/entry_points.h"
+#include "tarvo/search.h"
 #include "tarvo/utf8.h"
 
 #include <unicode/uchar.h>
@@ -24,10 +25,10 @@ namespace {
 bool is_space(char16_t unit) noexcept { return u_isspace(unit); }
 
 // Position of the first occurrence of pattern in text (an empty pattern is found at 0), or -1.
-int find_first(const Units& text, const Units& pattern) noexcept
+int find_first(const Units& text, const Units& pattern)
 {
-    const UChar* hit = u_strstr(text.c_str(), pattern.c_str());
-    return hit ? static_cast<int>(hit - text.c_str()) : -1;
+    const std::size_t hit = ExactUnitFinder(pattern).find(text);
+    return hit == UnitsView::npos ? -1 : static_cast<int>(hit);
 }
 
 // Membership of units in a set of units: a plain scan for short sets, a bit per unit otherwise.

@@ -255,6 +255,10 @@ def sized_text_values(charset, length):
              ([Rep("B", length)], False), ([Rep("%n", length)], False), ([Rep("a", length + 1)], False)]
     if length > 2:
         items.append((["'", Rep("B", length - 2), "'"], False))
+        # Near misses on a text or blob of 'a's, exact and in the other case: a search that compares
+        # window by window takes the length of the text times that of the pattern.
+        items += [([Rep("a", length - 1), "b"], False), (["b", Rep("a", length - 1)], False),
+                  ([Rep("A", length - 1), "B"], False)]
     out = []
     for parts, hot in items:
         v = text_value(charset, parts, hot=hot)
@@ -292,6 +296,7 @@ def blob_values():
         blob_value([Rep(b"The quick brown fox\njumps over the lazy dog\r\n", 4096)], "4 KB of words and lines"),
         blob_value([Rep(b"Hello World, Gr\xfc\xdfe aus K\xf6ln\n", 1048576)], "1 MB of words and lines", hot=True),
         blob_value([Rep(b"a", 70000)], "70 000 x 'a'", hot=True),
+        blob_value([Rep(b"a", 1048576)], "1 MB of 'a'"),
         blob_value([Rep(b"ab", 70000, tiny_segments=True)], "70 000 bytes in segments of 2"),
         blob_value([Rep(b"\n", 70000)], "70 000 line breaks"),
         blob_value([Rep(b"line\r", 20000)], "lines ending in CR"),
