@@ -48,6 +48,8 @@ inline constexpr std::size_t kMaxHeldSpace = std::size_t{8} << 20;
 inline constexpr const char* kResultTooLong = "the result blob would exceed 1073741824 bytes";
 inline constexpr const char* kTextSpaceTooLong =
     "the blob text holds a run of white space too long to hold back (over 8388608 bytes of mixed white space)";
+inline constexpr const char* kBlobReadCut =
+    "the server ended the reading of the blob before its end (the statement was cancelled, or the blob could not be read)";
 inline constexpr const char* kResultSpaceTooLong =
     "the result holds a run of white space too long to hold back (over 8388608 bytes of mixed white space)";
 static_assert(kMaxResultBlob == 1073741824 && kMaxHeldSpace == 8388608, "the messages name the bounds");
@@ -58,6 +60,11 @@ inline bool blob_is_null(const Blob* b) noexcept { return !b || !b->blob_handle;
 // The blob's stored bytes, read segment by segment until blob_total_length bytes have arrived or
 // the server delivers no more, through one buffer of at most `chunk` bytes. A NULL blob has no
 // bytes. Allocates the buffer on the first read (std::bad_alloc).
+//
+// The server ends a reading early, with fewer bytes than the blob's length, when it stops the
+// statement (a cancel, a lost client, a shutdown) or cannot read the blob: a read then throws
+// CallFailed(kBlobReadCut), so that the call stops at once and never passes off what it made of
+// part of the blob as its answer.
 class BlobReader {
 public:
     explicit BlobReader(const Blob* b, std::size_t chunk = kReadChunk) noexcept;
@@ -288,6 +295,8 @@ Blob* blob_result(Blob* result, F&& body) noexcept
         body();
     } catch (const std::bad_alloc&) {
         refuse_blob_result(result, "out of memory");
+    } catch (const CallFailed& e) {
+        refuse_blob_result(result, e.what());
     } catch (...) {
         refuse_blob_result(result, "the result could not be computed");
     }

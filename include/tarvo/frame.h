@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <ctime>
 #include <string>
@@ -106,6 +107,17 @@ constexpr bool any_null(const P*... p) noexcept
 // call never passes for one that succeeded. The text is formatted like printf and cut at 255 bytes.
 void note_failure(const char* format, ...) noexcept __attribute__((format(printf, 1, 2)));
 
+// Thrown where a call finds that it cannot produce its result and must stop at once; why() says
+// why, in the words the UDR form reports.
+class CallFailed : public std::exception {
+public:
+    explicit CallFailed(const char* why) noexcept : why_(why) {}
+    const char* what() const noexcept override { return why_; }
+
+private:
+    const char* why_;   // a static text
+};
+
 // Runs the body of an entry point that needs heap temporaries; an allocation failure (or any other
 // exception from the C++ library) must never travel into the server, so it becomes SQL NULL, with
 // the reason noted for a caller that can report it.
@@ -118,6 +130,8 @@ auto guarded(F&& body) noexcept -> decltype(body())
         return body();
     } catch (const std::bad_alloc&) {
         note_failure("out of memory");
+    } catch (const CallFailed& e) {
+        note_failure("%s", e.what());
     } catch (...) {
         note_failure("the result could not be computed");
     }

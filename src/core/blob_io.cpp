@@ -51,6 +51,7 @@ bool BlobReader::read(unsigned char* where, std::size_t room, unsigned short& go
     if (blob_->blob_get_segment(blob_->blob_handle, where, offer, &got) == 0) {
         got = 0;
         done_ = true;
+        if (filled_ < total_) throw CallFailed(kBlobReadCut);
         return false;
     }
     // A reader that claims more than it was offered is not trusted beyond the offer.

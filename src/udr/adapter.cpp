@@ -298,7 +298,16 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
     if (r.free_it) blocks.take(block);
     // A call that could not produce its result said why (the legacy form can only give NULL): that
     // is the statement's error, and a result blob it began is discarded.
-    if (const char* why = tarvo_call_failure(0)) fail(std::string(r.name) + ": " + why);
+    if (const char* why = tarvo_call_failure(0)) {
+        std::string text = std::string(r.name) + ": " + why;
+        // When the server refused a blob operation of the call (the statement was cancelled, its
+        // client is gone), the server's own error is the statement's: finishing raises it.
+        if (uses_blobs) {
+            finisher.pending = false;
+            blobs->finish(false, nullptr);
+        }
+        fail(text);
+    }
 
     switch (r.result) {
     case Result::IntegerByValue:

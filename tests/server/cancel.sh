@@ -33,12 +33,11 @@ EOF
 size=$(printf 'SET HEADING OFF;\nSELECT blobsize(body) FROM cancel_blobs;\n' | sql | awk 'NF { print $1 }')
 [ "$size" -gt 60000000 ] || fail "the large blob holds $size bytes"
 
-# The long calls: each reads the whole blob; a long find that almost matches everywhere makes
-# the replacement look at many bytes for each byte of the text.
-find="RPAD('', 600, 'abc Grusse ') || 'x'"
+# The long calls: each reads the whole blob and writes some 1 GiB into its result blob before the
+# result is refused as too long (every search is linear, so only a large result keeps a call
+# busy for seconds).
 calls=(
-    "u_blobreplacestring|SELECT blobsize(u_blobreplacestring(body, $find, 'x', 1, 1)) FROM cancel_blobs;"
-    # some 1 GiB written into the result blob before it is refused as too long
+    "u_blobreplacestring|SELECT blobsize(u_blobreplacestring(body, 'A', RPAD('', 200, 'x'), 1, 1)) FROM cancel_blobs;"
     "blobreplacestring|SELECT blobsize(blobreplacestring(body, 'a', RPAD('', 200, 'x'), 1, 1)) FROM cancel_blobs;"
 )
 

@@ -70,10 +70,21 @@ TEST(BlobFunctions, ReadsTheBlobTextWhateverTheSegmentSize)
 
 TEST(BlobFunctions, ReadingEndsWhenTheServerDeliversNoMore)
 {
-    // The record claims more bytes than the reader delivers: what arrived counts.
+    // The server ends the reading before the blob's length (as it does for a cancelled statement):
+    // the call stops and gives no answer rather than one made of part of the blob.
     MemoryBlob b("abc", 2);
     b.get()->blob_total_length = 1000;
-    EXPECT_EQ(heap_text(intern_blobaspchar(b.get(), 0)), "abc");
+    EXPECT_EQ(heap_text(intern_blobaspchar(b.get(), 0)), std::nullopt);
+    MemoryBlob s("abc def", 2);
+    s.get()->blob_total_length = 1000;
+    EXPECT_EQ(take(b_strpos("x", s.get())), std::nullopt);
+    MemoryBlob r("abc def", 2);
+    r.get()->blob_total_length = 1000;
+    MemoryBlob out = MemoryBlob::result();
+    const char* find = "a";
+    const int all = 1, nocase = 0;
+    blobreplacestring(r.get(), find, "b", &all, &nocase, out.get());
+    EXPECT_TRUE(tarvo::blob_is_null(out.get())) << "the result is refused";
     // The record claims fewer: reading stops at the claimed length.
     MemoryBlob c("abcdef", 2);
     c.get()->blob_total_length = 3;

@@ -101,8 +101,8 @@ TEST(BlobIo, ReadsTheWholeBlobInAnySegmentation)
 TEST(BlobIo, ReadStopsWhenTheServerDeliversNoMore)
 {
     MemoryBlob blob("abcdef", 4);
-    blob.get()->blob_total_length = 100;   // claims more than there is
-    EXPECT_EQ(tarvo::read_blob_bytes(blob.get()), "abcdef");
+    blob.get()->blob_total_length = 100;   // the server ends the reading before the blob's end
+    EXPECT_THROW(tarvo::read_blob_bytes(blob.get()), tarvo::CallFailed);
     MemoryBlob shorter("abcdef", 4);
     shorter.get()->blob_total_length = 3;  // claims less: no more than that is read
     EXPECT_EQ(tarvo::read_blob_bytes(shorter.get()), "abc");
