@@ -7,12 +7,21 @@
 #   4. each libFuzzer harness for a short budget (TARVO_FUZZ_SECONDS, default 10 seconds); the
 #      harness over every entry point longer (TARVO_FUZZ_ALL_SECONDS, default 60 seconds);
 #   5. the sweep: every declared function called through the embedded server, in both forms;
-#   6. a private Firebird server over TCP: install, grants, real clients, switching forms.
+#   6. a private Firebird server over TCP: install, grants, real clients, switching forms;
+#   7. for each Firebird tree of TARVO_FIREBIRD_ROOTS (colon-separated; official Firebird 4 or 5
+#      trees, such as /opt/firebird): the tests that run through an engine (CTest label "engine":
+#      the SQL tests of both forms and both text profiles, the names, the time zones, the
+#      declaration scripts, the bench's smoke test, the load test) and the server test, against that
+#      tree. Without it, the suite says that it tested Firebird 3 alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${TARVO_FUZZ_SECONDS:-10}
 fuzz_all_seconds=${TARVO_FUZZ_ALL_SECONDS:-60}
+IFS=: read -r -a fb_roots <<< "${TARVO_FIREBIRD_ROOTS:-}"
+for r in "${fb_roots[@]}"; do
+    [ -x "$r/bin/firebird" ] || { echo "TARVO_FIREBIRD_ROOTS: $r is no Firebird tree (no bin/firebird)" >&2; exit 1; }
+done
 
 step() { printf '\n==== %s\n' "$*"; }
 
@@ -63,3 +72,16 @@ python3 "$top/tests/sweep/sweep.py" --build "$top/build"
 
 step "a private Firebird server over TCP: install, grants, real clients, switching forms"
 "$top/tests/server/run.sh" "$top/build"
+
+tested="Firebird $(isql-fb -z -q < /dev/null 2> /dev/null | sed -n 's/^ISQL Version: [A-Z]*-V\([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p')"
+for r in "${fb_roots[@]}"; do
+    [ -n "$r" ] || continue
+    started=$SECONDS
+    step "against the Firebird tree $r: SQL, names, time zones, declarations, load (CTest label engine)"
+    TARVO_FIREBIRD_ROOT=$r ctest --test-dir "$top/build" -L engine -j "$jobs" --output-on-failure
+    step "against the Firebird tree $r: a private server over TCP"
+    TARVO_FIREBIRD_ROOT=$r "$top/tests/server/run.sh" "$top/build"
+    tested+=", $(TARVO_FIREBIRD_ROOT=$r bash -c '. "$0"; echo "Firebird $fb_version"' "$top/scripts/engine.sh") ($((SECONDS - started)) s)"
+done
+step "tested on $tested"
+[ ${#fb_roots[@]} -gt 0 ] || echo "Firebird 3 alone: set TARVO_FIREBIRD_ROOTS=/opt/firebird[:...] to test Firebird 4 and 5 trees as well"

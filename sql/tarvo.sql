@@ -20,6 +20,7 @@
  *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year, "CHARACTER" -> character,
  *     "LEFT" -> left, "RIGHT" -> right, "UPPER" -> upper, "LOWER" -> lower;
  *   declare as plain names but cannot be called: "WEEK" -> week, "SPACE" -> space;
+ *   keywords of a later Firebird version: "QUARTER" -> quarter;
  *   would shadow a built-in function of every text: strreverse -> reverse, strreplace -> replace;
  *   pi keeps its name and hides the built-in function of that name, which gives the same value.
  * Each family's section repeats its own part of this list.
@@ -30,7 +31,8 @@
 /* Names the server refuses or shadows (declared SQL name -> entry point):
  *   reserved words: "SECOND" -> second, "MINUTE" -> minute, "HOUR" -> hour,
  *     "MILLISECOND" -> millisecond, "MONTH" -> month, "YEAR" -> year;
- *   declare as plain names but cannot be called: "WEEK" -> week.
+ *   declare as plain names but cannot be called: "WEEK" -> week;
+ *   keywords of a later Firebird version: "QUARTER" -> quarter.
  */
 
 /* ---- Calendar core ---- */
@@ -68,7 +70,7 @@ DECLARE EXTERNAL FUNCTION dayofmonth TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'dayofmonth' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION "MONTH" TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'month' MODULE_NAME 'tarvo';
-DECLARE EXTERNAL FUNCTION quarter TIMESTAMP NULL
+DECLARE EXTERNAL FUNCTION "QUARTER" TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'quarter' MODULE_NAME 'tarvo';
 DECLARE EXTERNAL FUNCTION "YEAR" TIMESTAMP NULL
     RETURNS INTEGER FREE_IT ENTRY_POINT 'year' MODULE_NAME 'tarvo';

@@ -71,6 +71,7 @@ BYTES_PER_CHAR = {"NONE": 1, "OCTETS": 1, "ASCII": 1, "ISO8859_1": 1, "WIN1251":
 CLASHES = {
     "reserved": "reserved words",
     "uncallable": "declare as plain names but cannot be called",
+    "keyword": "keywords of a later Firebird version",
     "shadows": "would shadow a built-in function of every text",
     "hides": "keeps its name and hides the built-in function of that name, which gives the same value",
 }
@@ -882,6 +883,7 @@ def readme_reference(cat):
            "| SQL name | Entry point | Why |", "|---|---|---|"]
     why = {"reserved": "reserved words: call them quoted, `\"YEAR\"(ts)`",
            "uncallable": "declare as plain names but cannot be called",
+           "keyword": "a keyword from Firebird 5 on, unquoted a syntax error there: call it quoted, `\"QUARTER\"(ts)`",
            "shadows": "a plain name would replace the built-in function of that name in the whole database",
            "hides": "keeps its name; it hides the built-in function of that name, which gives the same value"}
     for reason in CLASHES:

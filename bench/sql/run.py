@@ -37,6 +37,9 @@ scratch database is set in its header (gfix -buffers) to hold the whole database
 ignores the page buffers that a connection asks for (isql's -c, CONNECT ... CACHE), and with its
 default of 2048 pages a scan of 1 000 000 rows would read pages on every run.
 
+With TARVO_FIREBIRD_ROOT naming a Firebird tree (an official Firebird 4 or 5), the embedded engine,
+isql and gfix are that tree's; it ships no ib_udf or fbudf, so the bundled modules are not measured.
+
 --smoke runs a few hundred rows once and checks only that every form answers alike (the tests).
 """
 
@@ -52,7 +55,12 @@ import tempfile
 
 top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(top, "tools"))
+sys.path.insert(0, os.path.join(top, "scripts"))
 import catalog  # noqa: E402
+import engine  # noqa: E402
+
+# The engine: the system's Firebird 3, or the tree of TARVO_FIREBIRD_ROOT (scripts/engine.sh).
+FB = engine.engine()
 
 CALL = re.compile(r'@("?)([A-Za-z_][A-Za-z0-9_$]*)("?)\s*\(')
 PEER_CALL = re.compile(r'\b(?:IB|FB)_[A-Z0-9_]+\s*\(', re.I)
@@ -152,6 +160,8 @@ COMMIT;
 
 
 def server_udf_dir():
+    if FB.tree:
+        return ""   # Firebird 4 and later ship neither ib_udf nor fbudf
     try:
         return subprocess.run(["fb_config", "--udfdir"], check=True, stdout=subprocess.PIPE,
                               text=True).stdout.strip()
@@ -197,12 +207,12 @@ def bench_root(root, build, work, udfdir, modules):
 
 
 def engine_env(root):
-    return dict(os.environ, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
+    return dict(FB.env, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
                 TZ=os.environ.get("TZ", "UTC"), LC_ALL=os.environ.get("LC_ALL", "C.UTF-8"))
 
 
 def run_isql(root, script):
-    p = subprocess.run(["isql-fb", "-q", "-i", script], env=engine_env(root),
+    p = subprocess.run([FB.isql, "-q", "-i", script], env=engine_env(root),
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     return p.stdout
 
@@ -221,7 +231,7 @@ def cache_whole_database(root, work, db):
     (pages of the database, page buffers the engine now uses)."""
     pages = int(query(root, work, db, "SELECT MON$PAGES AS PAGES FROM MON$DATABASE;")["PAGES"])
     buffers = max(2048, pages + pages // 4)
-    p = subprocess.run(["gfix", "-buffers", str(buffers), db], env=engine_env(root),
+    p = subprocess.run([FB.tool("gfix"), "-buffers", str(buffers), db], env=engine_env(root),
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if p.returncode != 0:
         raise SystemExit("run.py: gfix -buffers failed: %s" % p.stdout)
@@ -251,8 +261,8 @@ def main(argv):
     files = opts.files or sorted(f for f in glob.glob(os.path.join(top, "bench", "sql", "*.sql"))
                                  if os.path.abspath(f) != PEERS)
     build = os.path.abspath(opts.build)
-    shared_root = subprocess.run([os.path.join(top, "scripts", "fbroot.sh"), build], check=True,
-                                 stdout=subprocess.PIPE, text=True).stdout.strip()
+    shared_root = engine.embedded_root(build)
+    print("engine: %s" % FB.label)
     cat = catalog.load(os.path.join(top, "catalog"))
     legacy_sql = open(os.path.join(top, "sql", "tarvo.sql"), encoding="utf-8").read()
     legacy = Form("legacy", "", legacy_sql, {key(f.sql_name) for f in cat.functions})

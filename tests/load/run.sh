@@ -5,7 +5,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 decl=$2 program=$3 scripts=$4
 shift 4
+# The engine: the system's Firebird 3 or the tree of TARVO_FIREBIRD_ROOT (scripts/engine.sh).
+. "$here/../../scripts/engine.sh"
 root=$("$here/../../scripts/fbroot.sh" "$build")
+echo "load test on $fb_label"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA TZ=${TZ:-UTC} LC_ALL=${LC_ALL:-C.UTF-8}
@@ -15,5 +18,5 @@ export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA TZ=${TZ:-UTC} LC_
     cat "$decl"
     echo "COMMIT;"
 } > "$work/create.sql"
-isql-fb -q -b -i "$work/create.sql" > "$work/create.log" 2>&1 || { cat "$work/create.log"; exit 1; }
+"$fb_isql" -q -b -i "$work/create.sql" > "$work/create.log" 2>&1 || { cat "$work/create.log"; exit 1; }
 "$program" "$work/load.fdb" "$decl" "$scripts" "$@"

@@ -14,7 +14,7 @@ limit=${TARVO_CANCEL_LIMIT:-2}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
-sql() { isql-fb -q -b -ch UTF8 "$db" "$@"; }
+sql() { "${ISQL:-isql-fb}" -q -b -ch UTF8 "$db" "$@"; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 
@@ -66,7 +66,7 @@ for entry in "${calls[@]}"; do
 
     # Cancelled through MON$STATEMENTS from a second attachment.
     echo "$query" > "$work/query.sql"
-    isql-fb -q -ch UTF8 "$db" -i "$work/query.sql" > "$work/out" 2>&1 &
+    "${ISQL:-isql-fb}" -q -ch UTF8 "$db" -i "$work/query.sql" > "$work/out" 2>&1 &
     pid=$!
     att=$(wait_running "$pid") || { wait "$pid" || true; fail "$name ($form) never ran: $(cat "$work/out")"; }
     sleep 1   # well inside the call
@@ -87,7 +87,7 @@ for entry in "${calls[@]}"; do
     echo "   $name ($form): cancelled through MON\$STATEMENTS, ended after $took s"
 
     # The client killed: the server notices the lost connection and stops the statement.
-    isql-fb -q -ch UTF8 "$db" -i "$work/query.sql" > /dev/null 2>&1 &
+    "${ISQL:-isql-fb}" -q -ch UTF8 "$db" -i "$work/query.sql" > /dev/null 2>&1 &
     pid=$!
     att=$(wait_running "$pid") || { wait "$pid" || true; fail "$name ($form) never ran in the client to kill"; }
     sleep 1

@@ -14,6 +14,9 @@
 #     (cancel.sh).
 #   run.sh BUILD_DIR [--only-cancel]
 # With --only-cancel only the databases of both forms are made and the cancels tried.
+# With TARVO_FIREBIRD_ROOT naming a Firebird tree (scripts/engine.sh; an official Firebird 4 or 5),
+# the server, isql and the client library are that tree's, and so is the server's root: its
+# configuration with UdfAccess and the UDR path set, its empty security database.
 # Leaves nothing running: the server is stopped by its PID on any exit.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +25,9 @@ build=$(cd "${1:-$top/build}" && pwd)
 only_cancel=
 [ "${2:-}" = --only-cancel ] && only_cancel=1
 declare_sh=$top/scripts/declare.sh
+. "$top/scripts/engine.sh"
+# declare.sh and sql.sh use the same isql.
+export ISQL=$fb_isql
 
 step() { printf -- '-- %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -77,37 +83,50 @@ done
 # ---- the private server's root: configuration, character sets, security database
 root=$work/root
 mkdir -p "$root/intl" "$root/lock" "$root/tmp"
-fbhome=$(dirname "$(fb_config --udfdir)")
-cp "$fbhome/intl/libfbintl.so" "$root/intl/"          # a real file: a link makes the character
-cp -L "$fbhome/intl/fbintl.conf" "$root/intl/"        # sets beyond the built-in ones unknown
+if [ -z "$fb_tree" ]; then
+    fbhome=$(dirname "$(fb_config --udfdir)")
+    cp "$fbhome/intl/libfbintl.so" "$root/intl/"          # a real file: a link makes the character
+    cp -L "$fbhome/intl/fbintl.conf" "$root/intl/"        # sets beyond the built-in ones unknown
+    server_bin=$(fb_config --sbindir)/firebird
+    secdb=$(fb_config --securedbdir)/security3.fdb
+else
+    fbhome=$fb_tree
+    for f in bin lib tzdata firebird.msg; do [ -e "$fbhome/$f" ] && ln -sfn "$fbhome/$f" "$root/$f"; done
+    # The tree's engine refuses plugins and character sets reached through a symbolic link.
+    rm -rf "$root/intl"
+    for f in plugins intl; do cp -al "$fbhome/$f" "$root/$f" 2> /dev/null || cp -a "$fbhome/$f" "$root/$f"; done
+    server_bin=$fbhome/bin/firebird
+    secdb=$(ls "$fbhome"/security?.fdb | head -n 1)
+fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 {
     sed -E '/^[[:space:]]*(UdfAccess|RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=/d' "$fbhome/firebird.conf"
     echo "UdfAccess = Restrict $udfdir"
     echo "RemoteBindAddress = 127.0.0.1"
     echo "RemoteServicePort = $port"
-    echo "SecurityDatabase = $root/security3.fdb"
+    echo "SecurityDatabase = $root/security.fdb"
 } > "$root/firebird.conf"
 : > "$root/databases.conf"
 printf 'Plugin = UDR {\n\tModule = $(dir_plugins)/udr_engine\n\tConfig = UDR_config\n}\n\nConfig = UDR_config {\n\tpath = %s\n}\n' \
     "$udrdir" > "$root/plugins.conf"
-cp "$(fb_config --securedbdir)/security3.fdb" "$root/security3.fdb"
-chmod 600 "$root/security3.fdb"
+cp "$secdb" "$root/security.fdb"
+chmod 600 "$root/security.fdb"
 password() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
 sysdba_password=$(password)
 app_password=$(password)
-# The passwords go to isql through a pipe, never a command line or a file.
-printf "ALTER USER SYSDBA SET PASSWORD '%s';\nCOMMIT;\n" "$sysdba_password" \
-    | FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISC_PASSWORD= isql-fb -q -b "$root/security3.fdb" \
+# The passwords go to isql through a pipe, never a command line or a file. A tree's security
+# database is empty: SYSDBA is made there.
+printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$sysdba_password" \
+    | FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISC_PASSWORD= "$fb_isql" -q -b "$root/security.fdb" \
     || fail "setting the SYSDBA password"
 
 # ---- the server
-step "starting a private Firebird server on 127.0.0.1:$port"
+step "starting a private $fb_label server on 127.0.0.1:$port"
 # The installed libtarvo.so finds tarvo.so through its run path, the real UDF directory; in the
 # staged copy it must find the staged tarvo.so, hence LD_LIBRARY_PATH. The functions read the zone,
 # the language and the UUID state directory from the server's environment.
 FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp TMP=$root/tmp TZ=UTC LC_ALL=C.UTF-8 \
-    LD_LIBRARY_PATH=$udfdir setpriv --pdeathsig TERM -- "$(fb_config --sbindir)/firebird" \
+    LD_LIBRARY_PATH=$udfdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} setpriv --pdeathsig TERM -- "$server_bin" \
     > "$root/server.out" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
@@ -120,7 +139,7 @@ done
 export ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password
 dsn() { echo "localhost/$port:$work/$1.fdb"; }
 as_app() { ISC_USER=TARVO_APP ISC_PASSWORD=$app_password "$@"; }
-sql() { isql-fb -q -b -ch UTF8 "$@"; }
+sql() { "$fb_isql" -q -b -ch UTF8 "$@"; }
 create_db() { echo "CREATE DATABASE '$(dsn "$1")' DEFAULT CHARACTER SET UTF8;" | sql || fail "creating $1"; }
 declare_tarvo() { "$declare_sh" "$(dsn "$1")" --sql-dir "$udfdir" "${@:2}"; }
 # declare.sh must report `expected` (a line of its output, an extended regular expression) with
@@ -152,7 +171,7 @@ step "legacy form: declare, grant, idempotence"
 create_db legacy
 printf "CREATE USER TARVO_APP PASSWORD '%s';\nCOMMIT;\n" "$app_password" | sql "$(dsn legacy)" || fail "creating TARVO_APP"
 declare_says legacy "done: declared 563" --form legacy
-denied=$(echo "SELECT encryptmd5('abc') FROM rdb\$database;" | as_app isql-fb -q "$(dsn legacy)" 2>&1 || true)
+denied=$(echo "SELECT encryptmd5('abc') FROM rdb\$database;" | as_app "$fb_isql" -q "$(dsn legacy)" 2>&1 || true)
 grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$denied" || fail "a call without the grant: $denied"
 declare_says legacy "done: granted 563" --form legacy --grant TARVO_APP
 declare_says legacy "nothing to change" --form legacy --grant tarvo_app
@@ -189,6 +208,9 @@ for db in legacy:TARVO_APP udr:TARVO_CALLER; do
 done
 as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
 declare_says udr "done: granted 563" --grant TARVO_APP   # --grant alone, to a user beside the role
+# The script of grants.sh runs through this server's isql, and gives what declare.sh would.
+"$top/scripts/grants.sh" TARVO_CALLER --sql-dir "$udfdir" | sql "$(dsn udr)" || fail "grants.sh through isql"
+declare_says udr "nothing to change" --grant TARVO_CALLER
 
 # ---- switching a database that uses the functions from a view, a procedure and a trigger
 step "switching forms in place: legacy -> UDR -> legacy"
@@ -196,7 +218,7 @@ create_db switch
 declare_says switch "done: declared 563, granted 563" --form legacy --grant TARVO_APP
 sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql"
 check_dependents() {
-    isql-fb -q -ch UTF8 "$(dsn switch)" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
+    "$fb_isql" -q -ch UTF8 "$(dsn switch)" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
     diff -u "$here/dependents.out" "$work/dependents.$1" || fail "the view, procedure and trigger ($1)"
     echo "   view, procedure and trigger answer as expected ($1)"
 }
@@ -231,4 +253,4 @@ run_sql_tests switch legacy dml-only
 
 stop_server
 grep -q . "$root/server.out" && { echo "the server wrote:"; cat "$root/server.out"; }
-echo "server test: passed"
+echo "server test: passed on $fb_label"

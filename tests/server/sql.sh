@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs SQL tests in a database that already holds tarvo's functions, over whatever connection
 # DATABASE names (localhost/PORT:/path/db.fdb), as the user of ISC_USER and ISC_PASSWORD, and
-# compares what isql prints with NAME.out (for "udr", with NAME.udr.diff applied).
+# compares what isql prints with NAME.out (for "udr", with NAME.udr.diff applied). ISQL names the
+# isql (default isql-fb).
 #   sql.sh DATABASE legacy|udr NAME.sql...
 # Each script runs from a copy through INPUT, so error positions print as lines of NAME.sql, as in
 # the embedded runs. Prints one line per script and a closing count; fails if any differs.
@@ -22,7 +23,7 @@ for script in "$@"; do
         patch -s -o "$dir/expected" "$expected" "${script%.sql}.udr.diff"
         expected=$dir/expected
     fi
-    (cd "$dir" && isql-fb -q -ch UTF8 "$db" -i head.sql > out 2>&1) || true
+    (cd "$dir" && "${ISQL:-isql-fb}" -q -ch UTF8 "$db" -i head.sql > out 2>&1) || true
     if diff -u --label "$name.out" --label "$name ($form, over $db)" "$expected" "$dir/out" > "$dir/diff"; then
         passed=$((passed + 1))
     else

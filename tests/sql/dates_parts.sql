@@ -7,8 +7,8 @@ SELECT "SECOND"(TIMESTAMP '2008-02-29 12:34:56.7890') AS second_,
        "MILLISECOND"(TIMESTAMP '2008-02-29 12:34:56.7890') AS millisecond_,
        dayofmonth(TIMESTAMP '2008-02-29 12:00') AS dayofmonth_,
        "MONTH"(TIMESTAMP '2008-02-29 12:00') AS month_,
-       quarter(DATE '2010-03-31') AS quarter_march_31,
-       quarter(DATE '2010-04-01') AS quarter_april_1,
+       "QUARTER"(DATE '2010-03-31') AS quarter_march_31,
+       "QUARTER"(DATE '2010-04-01') AS quarter_april_1,
        "YEAR"(DATE '2008-02-29') AS year_,
        dayofyear(DATE '2012-12-31') AS dayofyear_,
        r_yearday(DATE '2012-12-31') AS r_yearday_
@@ -16,7 +16,7 @@ FROM rdb$database;
 
 SELECT "SECOND"(NULL) AS second_null, "MINUTE"(NULL) AS minute_null, "HOUR"(NULL) AS hour_null,
        "MILLISECOND"(NULL) AS millisecond_null, dayofmonth(NULL) AS dayofmonth_null,
-       "MONTH"(NULL) AS month_null, quarter(NULL) AS quarter_null, "YEAR"(NULL) AS year_null,
+       "MONTH"(NULL) AS month_null, "QUARTER"(NULL) AS quarter_null, "YEAR"(NULL) AS year_null,
        dayofyear(NULL) AS dayofyear_null, r_yearday(NULL) AS r_yearday_null
 FROM rdb$database;
 

@@ -10,11 +10,26 @@
 # or no patch when both forms print alike): review it before committing.
 # Error positions print as lines of NAME.sql ("After line 12 in file NAME.sql"), whatever the
 # declarations before it.
+# The engine is the system's Firebird 3, or the tree TARVO_FIREBIRD_ROOT names (scripts/engine.sh).
+# Where a later version's engine prints other messages, NAME.FORM.fbN.diff (NAME.fbN.diff for the
+# legacy form) takes the place of NAME.FORM.diff from version N on (the one of the highest N up to
+# the engine's); TARVO_SQL_UPDATE=1 on version N writes it only where the output differs from what
+# the earlier versions' patches give.
+# A script whose first line is "-- needs Firebird N" is skipped (exit status 77) on older versions.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1 decl=$2 script=$3 form=${4:-legacy}
+. "$here/../../scripts/engine.sh"
+needs=$(sed -n '1s/^-- needs Firebird \([0-9]*\)$/\1/p' "$script")
+if [ -n "$needs" ] && [ "$fb_major" -lt "$needs" ]; then
+    echo "skipped: $(basename "$script") needs Firebird $needs, this is $fb_label"
+    exit 77
+fi
 expected=${script%.sql}.out
 patchfile=${script%.sql}.$form.diff
+version_patch() {   # NAME[.FORM].fbN.diff
+    if [ "$form" = legacy ]; then echo "${script%.sql}.fb$1.diff"; else echo "${script%.sql}.$form.fb$1.diff"; fi
+}
 root=$("$here/../../scripts/fbroot.sh" "$build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +46,7 @@ cat "$work/head.sql" "$script" > "$work/all.sql"
 # A fixed zone and locale: some functions read the time zone or the environment's language. TMP
 # points into the scratch directory so that the UUID functions keep their state file there.
 TZ=${TZ:-UTC} LC_ALL=${LC_ALL:-C.UTF-8} TMP=$work FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA \
-    isql-fb -q -i "$work/all.sql" > "$work/raw" 2>&1 || true
+    "$fb_isql" -q -i "$work/all.sql" > "$work/raw" 2>&1 || true
 awk -v file="$work/all.sql" -v head="$head_lines" -v name="$(basename "$script")" '
     {
         n = split($0, w, " ")
@@ -42,6 +57,43 @@ awk -v file="$work/all.sql" -v head="$head_lines" -v name="$(basename "$script")
         }
         print
     }' "$work/raw" > "$work/out"
+# The expected output: NAME.out, with the patch of the form and of the latest version up to this
+# one (for writing version N's patch: up to N - 1).
+apply_patch() {
+    if ! patch -s -o "$work/expected" "$expected" "$1" > "$work/patch.log" 2>&1; then
+        echo "$1 no longer applies to $(basename "$expected"):"
+        cat "$work/patch.log"
+        exit 1
+    fi
+}
+if [ "${TARVO_SQL_UPDATE:-0}" = 1 ] && [ ! -f "$expected" ]; then
+    [ "$form" = legacy ] || { echo "write $(basename "$expected") in the legacy form first"; exit 1; }
+    cp "$work/out" "$expected"
+    echo "wrote $expected"
+    exit 0
+fi
+# The first version a script runs on writes its NAME.out and NAME.FORM.diff; later ones their own.
+first=${needs:-3}
+if [ "${TARVO_SQL_UPDATE:-0}" != 1 ] || [ "$fb_major" -gt "$first" ]; then
+    upto=$fb_major
+    [ "${TARVO_SQL_UPDATE:-0}" != 1 ] || upto=$((fb_major - 1))
+    chosen=
+    [ "$form" = legacy ] || [ ! -f "$patchfile" ] || chosen=$patchfile
+    for ((v = 4; v <= upto; v++)); do [ ! -f "$(version_patch "$v")" ] || chosen=$(version_patch "$v"); done
+    if [ -n "$chosen" ]; then apply_patch "$chosen"; else cp "$expected" "$work/expected"; fi
+fi
+if [ "${TARVO_SQL_UPDATE:-0}" = 1 ] && [ "$fb_major" -gt "$first" ]; then
+    own=$(version_patch "$fb_major")
+    if cmp -s "$work/expected" "$work/out"; then
+        rm -f "$own"
+        echo "$fb_label prints what the earlier versions do: no $own"
+    else
+        diff -u --label "$(basename "$expected")" --label "$(basename "$expected") ($form, Firebird $fb_major and later)" \
+            "$expected" "$work/out" > "$own" || true
+        echo "wrote $own"
+    fi
+    exit 0
+fi
 if [ "${TARVO_SQL_UPDATE:-0}" = 1 ]; then
     if [ "$form" != legacy ]; then
         if diff -u --label "$(basename "$expected")" --label "$(basename "$expected") ($form)" "$expected" "$work/out" > "$work/patch"; then
@@ -57,12 +109,4 @@ if [ "${TARVO_SQL_UPDATE:-0}" = 1 ]; then
     fi
     exit 0
 fi
-if [ "$form" != legacy ] && [ -f "$patchfile" ]; then
-    if ! patch -s -o "$work/expected" "$expected" "$patchfile" > "$work/patch.log" 2>&1; then
-        echo "$patchfile no longer applies to $(basename "$expected"):"
-        cat "$work/patch.log"
-        exit 1
-    fi
-    expected=$work/expected
-fi
-diff -u "$expected" "$work/out"
+diff -u --label "$(basename "$expected")" --label "$(basename "$script" .sql) ($form, $fb_label)" "$work/expected" "$work/out"

@@ -24,8 +24,11 @@ cp "$here/redeclare.out" "$work/script/"
 # declare.sh reads the scripts from one directory, as they are installed.
 mkdir "$work/sql"
 ln -s "$top/sql/tarvo.sql" "$build"/sql/tarvo-*.sql "$work/sql/"
+# declare.sh given a path opens it with the engine's own isql (of a Firebird tree with
+# TARVO_FIREBIRD_ROOT: the system's isql-fb cannot read a later version's database file).
+. "$top/scripts/engine.sh"
 root=$("$top/scripts/fbroot.sh" "$build")
-export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA
+export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISQL=$fb_isql
 db=$work/d.fdb
 {
     echo "CREATE DATABASE '$db' DEFAULT CHARACTER SET UTF8;"
@@ -34,7 +37,7 @@ db=$work/d.fdb
     echo "CREATE TABLE d_rows (s VARCHAR(40) CHARACTER SET ISO8859_1);"
     echo "CREATE VIEW d_view AS SELECT keyup(s, 100) AS k FROM d_rows;"
     echo "COMMIT;"
-} | isql-fb -q -b > "$work/create.log" 2>&1 || { cat "$work/create.log"; fail "the database"; }
+} | "$fb_isql" -q -b > "$work/create.log" 2>&1 || { cat "$work/create.log"; fail "the database"; }
 # declare.sh must say a line matching the pattern, and exit with status 0.
 says() {
     local pattern=$1 out
@@ -48,7 +51,7 @@ says "done: resized [0-9]+" --form udr --text-bytes 1000
 says "nothing to change" --form udr --text-bytes 1000
 # A view made on the 1000-byte declarations keeps a column of their size: growing the function
 # back names it.
-echo "CONNECT '$db'; CREATE VIEW d_short AS SELECT keyup(s, 100) AS k FROM d_rows; COMMIT;" | isql-fb -q -b
+echo "CONNECT '$db'; CREATE VIEW d_short AS SELECT keyup(s, 100) AS k FROM d_rows; COMMIT;" | "$fb_isql" -q -b
 says "  keyup is used by column D_SHORT.K" --form udr
 says "nothing to change" --form udr
-echo "redeclare: passed"
+echo "redeclare: passed on $fb_label"
