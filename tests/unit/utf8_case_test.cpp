@@ -1,5 +1,5 @@
 // u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8 and the others
-// through UTF-16; these cases hold both paths, and any shortcut added to them, to ICU.s full
+// through UTF-16; these cases hold both paths, and any shortcut added to them, to ICU's full
 // mapping of the whole text, on random mixes and at the length limit.
 #include "support.h"
 #include "tarvo/entry_points.h"
