@@ -8,6 +8,7 @@
 // is known only once its last byte that is not white space has passed; a function that has what it
 // needs reads on only until it sees that the text goes on.
 #include "tarvo/blob.h"
+#include "tarvo/byte_scan.h"
 #include "tarvo/case_tables.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
@@ -253,16 +254,17 @@ extern "C" TARVO_EXPORT int* blobwordcount(const Blob* blob)
     return tarvo::on_blob(blob, [&] {
         const tarvo::SpaceSet spaces;
         tarvo::BlobTextReader reader(blob);
-        int words = 0, in_text = 0;
+        std::uint64_t words = 0, in_text = 0;
         bool inside = false;
-        for (std::string_view c = reader.next(); !c.empty(); c = reader.next())
-            for (const char ch : c) {
-                const bool separator = ch == ' ' || ch == '\t' || ch == '\n';
-                if (!separator && !inside) ++words;
-                inside = !separator;
-                if (!spaces(static_cast<unsigned char>(ch))) in_text = words;
-            }
-        return tarvo::int_result(in_text);
+        for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) {
+            // Only the chunk's own trailing white space is looked at byte by byte; the words up to
+            // its last byte that is not white space are what the text holds so far.
+            const std::size_t text = spaces.trimmed(c);
+            words += tarvo::count_word_starts(c.substr(0, text), inside);
+            if (text) in_text = words;
+            words += tarvo::count_word_starts(c.substr(text), inside);
+        }
+        return tarvo::int_result(static_cast<int>(in_text));
     });
 }
 
@@ -273,13 +275,14 @@ extern "C" TARVO_EXPORT int* bloblinecount(const Blob* blob)
     return tarvo::on_blob(blob, [&] {
         const tarvo::SpaceSet spaces;
         tarvo::BlobTextReader reader(blob);
-        int feeds = 0, lines = 0;
-        for (std::string_view c = reader.next(); !c.empty(); c = reader.next())
-            for (const char ch : c) {
-                feeds += ch == '\n';
-                if (!spaces(static_cast<unsigned char>(ch))) lines = feeds + 1;
-            }
-        return tarvo::int_result(lines);
+        std::uint64_t feeds = 0, lines = 0;
+        for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) {
+            const std::size_t text = spaces.trimmed(c);
+            feeds += tarvo::count_byte(c.substr(0, text), '\n');
+            if (text) lines = feeds + 1;
+            feeds += tarvo::count_byte(c.substr(text), '\n');
+        }
+        return tarvo::int_result(static_cast<int>(lines));
     });
 }
 

@@ -10,7 +10,10 @@
 #include <climits>
 #include <cstring>
 #include <cstdlib>
+#include <cctype>
 #include <optional>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,49 @@ TEST(BlobFunctions, ComparesTheSecondTextAgainstTheFirst)
         EXPECT_EQ((*cmp > 0) - (*cmp < 0), c.sign);
         EXPECT_EQ(take(blobcompare(MemoryBlob(c.a, 1).get(), MemoryBlob(c.b, 2).get())), c.equal);
     }
+}
+
+// Word and line counts against the plain definitions on the whole text, for random blobs read in
+// every kind of segmenting: words and line breaks split across segments and across the reader's
+// chunks, white space that separates no words (carriage return, vertical tab, form feed) at the
+// end of chunks and of the text, and NUL bytes that end the text early.
+TEST(BlobFunctions, WordAndLineCountsInAnyPieces)
+{
+    const auto reference = [](const std::string& bytes) {
+        std::string text = bytes.substr(0, bytes.find('\0'));
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        int words = 0, lines = text.empty() ? 0 : 1;
+        bool inside = false;
+        for (const char c : text) {
+            const bool sep = c == ' ' || c == '\t' || c == '\n';
+            words += !sep && !inside;
+            inside = !sep;
+            lines += c == '\n';
+        }
+        return std::pair<int, int>(words, lines);
+    };
+    std::mt19937 rng(2024);
+    const std::string alphabet("aab \t\n\n\r\v\f\xA0", 11);
+    std::vector<std::string> blobs;
+    for (const std::size_t n : {0, 1, 15, 16, 17, 255, 1000, 65535, 65536, 65537, 140000}) {
+        std::string s(n, 'a');
+        for (char& c : s) c = alphabet[rng() % alphabet.size()];
+        blobs.push_back(s);
+    }
+    // A word and a line break across the 64 KiB chunk boundary, a tail of mixed white space longer
+    // than a chunk, and a NUL in the middle.
+    blobs.push_back(std::string(65535, 'a') + "bc d\n");
+    blobs.push_back(std::string(65535, ' ') + "\n" + std::string(70000, 'x'));
+    blobs.push_back("a b\n" + std::string(70000, '\r') + std::string(70000, ' ') + "\v");
+    blobs.push_back("one two\n" + std::string(1, '\0') + "three four");
+    for (const auto& bytes : blobs)
+        for (const unsigned short seg : {1, 2, 7, 16, 17, 80, 4096, 65535}) {
+            if (seg < 16 && bytes.size() > 70000) continue;   // the same splits as 16, only slower
+            SCOPED_TRACE(testing::Message() << "length " << bytes.size() << " segment " << seg);
+            const auto [words, lines] = reference(bytes);
+            EXPECT_EQ(take(blobwordcount(MemoryBlob(bytes, seg).get())), words);
+            EXPECT_EQ(take(bloblinecount(MemoryBlob(bytes, seg).get())), lines);
+        }
 }
 
 TEST(BlobFunctions, WordsAndLines)

@@ -1,5 +1,6 @@
-// u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8; these cases hold
-// that path to ICU's full mapping of the whole text, which the other texts go through.
+// u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8 and the others
+// through UTF-16; these cases hold both paths, and any shortcut added to them, to ICU's full
+// mapping of the whole text, on random mixes and at the length limit.
 #include "support.h"
 #include "tarvo/entry_points.h"
 
@@ -7,6 +8,8 @@
 #include <unicode/ustring.h>
 
 #include <optional>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -87,6 +90,75 @@ TEST(Utf8CaseLatin1, AMappingThatOutgrowsTheResultKeepsTheWholeCharactersThatFit
     const auto upper_umlauts = take_text(u_upper(umlauts.c_str()));
     ASSERT_TRUE(upper_umlauts);
     EXPECT_EQ(*upper_umlauts, std::string(32763, 'A'));
+}
+
+// The plain path: the whole text through UTF-16 and ICU, NULL for a text that is not UTF-8, cut
+// after the last whole character within the 32764 bytes a u_ text result carries.
+std::optional<std::string> plain_path(const std::string& text, FullCaseMap map)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, nullptr, text.data(), static_cast<int32_t>(text.size()), &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return std::nullopt;
+    std::string full = reference(text, map);
+    if (full.size() > 32764) {
+        std::size_t cut = 32764;
+        while ((static_cast<unsigned char>(full[cut]) & 0xC0) == 0x80) --cut;
+        full.resize(cut);
+    }
+    return full;
+}
+
+// Pieces the random texts are made of: ASCII words and the characters ICU maps to more than one,
+// whose lower case depends on context, that leave their UTF-8 length or their plane.
+const char* const kPieces[] = {
+    "Hello ", "wORLD", " ", ".", "'", "\t", "0123",
+    "\xC3\xA4", "\xC3\x84", "\xC3\x9F", "\xC3\xBF", "\xC2\xB5", "\xC3\x80",   // ä Ä ß ÿ µ À
+    "\xEF\xAC\x80", "\xEF\xAC\x83",                                          // ﬀ ﬃ
+    "\xC4\xB0", "\xC4\xB1", "\xC5\x89", "\xC7\x85", "\xD6\x87",              // İ ı ŉ ǅ և
+    "\xCE\xA3", "\xCF\x83", "\xCF\x82", "\xCE\x91", "\xCE\x90", "\xCD\x85",  // Σ σ ς Α ΐ ypogegrammeni
+    "\xCC\x81", "\xCC\x87", "\xCC\x88",                                       // combining acute, dot, diaeresis
+    "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xF0\x9E\xA4\xA2",             // Deseret 𐐀 𐐨, Adlam
+    "\xE2\x9C\x93", "\xE6\x97\xA5", "\xE1\xBE\x80", "\xE2\x84\xAA",        // ✓ 日 ᾀ Kelvin sign
+    "\xD0\x96", "\xD0\xB6", "\xD4\xB1", "\xD5\xA1",                          // Ж ж Ա ա
+};
+
+TEST(Utf8Case, RandomTextsMapAsThePlainPathMapsThem)
+{
+    std::mt19937 rng(24);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    for (int round = 0; round < 3000; ++round) {
+        // Mostly short texts; some of a few thousand pieces, which pass the limit after mapping.
+        const std::size_t count = round % 100 == 0 ? 9000 : rng() % 40;
+        // Some texts draw from few pieces, so that long runs of one kind form.
+        const std::size_t kinds = 1 + rng() % 6;
+        std::vector<const char*> palette;
+        for (std::size_t k = 0; k < kinds; ++k) palette.push_back(kPieces[piece(rng)]);
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += palette[rng() % kinds];
+        for (const Mapping& m : kMappings) ASSERT_EQ(take_text(m.fn(text.c_str())), plain_path(text, m.icu)) << m.name << " " << text;
+    }
+}
+
+TEST(Utf8Case, CutsAndIllFormedBytesWhereverThePiecesMeet)
+{
+    // Each filler brings the mapped text to a few bytes around the limit, so that the cut falls in
+    // an ASCII run, into a table character, and into a run ICU maps.
+    const char* const tails[] = {"a", "\xC3\x9F", "\xCE\x90", "\xEF\xAC\x83", "\xE2\x9C\x93", "\xF0\x90\x90\xA8", "\xCE\xA3a"};
+    for (std::size_t fill = 32755; fill <= 32766; ++fill)
+        for (const char* tail : tails) {
+            const std::string text = std::string(fill, 'x') + tail + tail;
+            for (const Mapping& m : kMappings) ASSERT_EQ(take_text(m.fn(text.c_str())), plain_path(text, m.icu)) << m.name << " " << fill << " " << tail;
+        }
+    // Not UTF-8, also where the result is already full and after runs of each kind: surrogates,
+    // overlong forms, beyond U+10FFFF, cut sequences, lone continuation bytes.
+    const char* const bad[] = {"\xED\xA0\x80", "\xE0\x80\xAF", "\xC0\xAF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+                               "\xE2\x9C", "\xF0\x90\x90", "\x80", "\xFF"};
+    for (const char* b : bad)
+        for (const std::string& before : {std::string(), std::string("abc"), std::string("\xC3\xA4"), std::string("\xE2\x9C\x93"),
+                                          std::string("\xCE\xA3"), std::string(40000, 'a')}) {
+            const std::string text = before + b + "z";
+            for (const Mapping& m : kMappings) ASSERT_EQ(take_text(m.fn(text.c_str())), std::nullopt) << m.name << " " << text;
+        }
 }
 
 }  // namespace

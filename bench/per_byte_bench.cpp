@@ -1,0 +1,112 @@
+// Cost per byte of the functions that walk their whole text: the blob line and word counts, the
+// UTF-8 case mappings and rtrim, each on its common input and beside it the worst one for its fast
+// path. Bytes per second (and so ns per byte) are reported for each row; each call includes its
+// result block's allocation and release as the server does them.
+#include "memory_blob.h"
+#include "tarvo/entry_points.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using tarvo_test::MemoryBlob;
+
+std::string repeated(const std::string& piece, std::size_t n)
+{
+    std::string s;
+    while (s.size() < n) s += piece;
+    s.resize(n);
+    return s;
+}
+
+template <class F>
+void per_byte(benchmark::State& state, std::size_t bytes, F&& call)
+{
+    for (auto _ : state) {
+        void* r = call();
+        benchmark::DoNotOptimize(r);
+        std::free(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// ---- blob counts: 1 MiB in 65535-byte segments, or in PSQL's 256-byte ones
+const std::string kProse = "The quick brown fox\tjumps over the lazy dog.\r\n";
+
+std::string count_input(int kind)
+{
+    switch (kind) {
+    case 0: return repeated(kProse, 1 << 20);                       // prose lines
+    case 1: return repeated("a \n", 1 << 20);                       // a word and a line every 3 bytes
+    default: return "x" + std::string((1 << 20) - 1, '\r');        // all trailing white space
+    }
+}
+
+void BM_bloblinecount(benchmark::State& state)
+{
+    const std::string s = count_input(static_cast<int>(state.range(0)));
+    const auto seg = static_cast<unsigned short>(state.range(1));
+    per_byte(state, s.size(), [&] { return bloblinecount(MemoryBlob(s, seg).get()); });
+}
+BENCHMARK(BM_bloblinecount)->ArgsProduct({{0, 1, 2}, {256, 65535}})->ArgNames({"input", "segment"});
+
+void BM_blobwordcount(benchmark::State& state)
+{
+    const std::string s = count_input(static_cast<int>(state.range(0)));
+    const auto seg = static_cast<unsigned short>(state.range(1));
+    per_byte(state, s.size(), [&] { return blobwordcount(MemoryBlob(s, seg).get()); });
+}
+BENCHMARK(BM_blobwordcount)->ArgsProduct({{0, 1, 2}, {256, 65535}})->ArgNames({"input", "segment"});
+
+// Making the in-memory blob alone (blobsize reads nothing), the floor under both counts.
+void BM_blob_read_floor(benchmark::State& state)
+{
+    const std::string s = count_input(0);
+    const auto seg = static_cast<unsigned short>(state.range(0));
+    per_byte(state, s.size(), [&] { return blobsize(MemoryBlob(s, seg).get()); });
+}
+BENCHMARK(BM_blob_read_floor)->Arg(256)->Arg(65535)->ArgName("segment");
+
+// ---- u_upper, u_lower on 8000 bytes
+std::string case_input(int kind)
+{
+    switch (kind) {
+    case 0: return repeated("The quick brown fox jumps over the lazy dog. ", 8000);             // ASCII
+    case 1: return repeated("Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xC3\x84pfel. ", 8000);   // Latin-1 letters
+    case 2: return repeated("Zeile 12 M\xC3\xA4rz \xE2\x9C\x93 ", 8000);                        // with a symbol
+    case 3: return repeated("\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1\xCF\x82 ", 8000);   // Greek, Σ
+    default: return repeated("a\xE2\x9C\x93", 8000);                                           // one symbol every 4 bytes
+    }
+}
+
+void BM_u_upper(benchmark::State& state)
+{
+    std::string s = case_input(static_cast<int>(state.range(0)));
+    while (s.size() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
+    per_byte(state, s.size(), [&] { return u_upper(s.c_str()); });
+}
+BENCHMARK(BM_u_upper)->DenseRange(0, 4)->ArgName("input");
+
+void BM_u_lower(benchmark::State& state)
+{
+    std::string s = case_input(static_cast<int>(state.range(0)));
+    while (s.size() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
+    per_byte(state, s.size(), [&] { return u_lower(s.c_str()); });
+}
+BENCHMARK(BM_u_lower)->DenseRange(0, 4)->ArgName("input");
+
+// ---- rtrim: 32 000 bytes ending in a few blanks, or in a long run of mixed white space
+void BM_rtrim(benchmark::State& state)
+{
+    const std::string s = state.range(0) == 0 ? repeated("Zeile 12 M\xE4rz ", 31997) + "   "
+                                               : "x" + repeated(" \t\r\n", 31999);
+    per_byte(state, s.size(), [&] { return rtrim(s.c_str()); });
+}
+BENCHMARK(BM_rtrim)->Arg(0)->Arg(1)->ArgName("input");
+
+}  // namespace
