@@ -17,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int claimed_extra = in.number<std::int8_t>();
     MemoryBlob blob(in.text(), segment);
     blob.claim_length(static_cast<long long>(blob.length()) + claimed_extra);
-    const std::string text = tarvo::read_blob_text(blob.get());
+    std::string text;
+    try {
+        text = tarvo::read_blob_text(blob.get());
+    } catch (const tarvo::CallFailed&) {
+        // The reading ended before the claimed length: only a record that claims more may say so.
+        if (claimed_extra <= 0) std::abort();
+        return 0;
+    }
     if (text.size() > static_cast<std::size_t>(blob.get()->blob_total_length)) std::abort();
     tarvo::write_blob_bytes(blob.get(), text);
     if (blob.written_size() != text.size()) std::abort();
