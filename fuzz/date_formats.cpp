@@ -17,17 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ts.timestamp_time = in.number<std::uint32_t>() % 864000000u;
     const std::string format = in.text();
     const std::string code = in.text();
+    // Beyond the server's range the functions refuse the timestamp (NULL); within it they answer.
+    const bool in_range = tarvo::in_server_range(ts);
+    const auto answered = [in_range](const char* r) { return r != nullptr || !in_range; };
 
     char* plain = datetostr(&ts, format.c_str());
-    if (!plain || std::strlen(plain) > 254) std::abort();
+    if (!answered(plain) || (plain && std::strlen(plain) > 254)) std::abort();
     std::free(plain);
 
     char* lang = datetostrlang(&ts, format.c_str(), code.c_str());
-    if (!lang || std::strlen(lang) > 255) std::abort();
+    if (!answered(lang) || (lang && std::strlen(lang) > 255)) std::abort();
     std::free(lang);
 
     char* picture = gformatd(format.c_str(), &ts);
-    if (!picture || std::strlen(picture) > tarvo::kMaxText) std::abort();
+    if (!answered(picture) || (picture && std::strlen(picture) > tarvo::kMaxText)) std::abort();
     std::free(picture);
     return 0;
 }
