@@ -8,7 +8,8 @@
 # DATABASE is what isql-fb takes: localhost/3050:/path/db.fdb over TCP, or a path for the
 # embedded engine. The user and password come from ISC_USER and ISC_PASSWORD (SYSDBA or the
 # database's owner), never from the command line. --sql-dir holds tarvo.sql and tarvo-udr.sql
-# (default: the installed UDF directory, $(fb_config --udfdir)); with --text-bytes N the
+# (default: this script's folder when they lie beside it, as in the Debian package, else the
+# installed UDF directory, $(fb_config --udfdir)); with --text-bytes N the
 # declarations come from tarvo-N.sql and tarvo-udr-N.sql there, which take texts of up to N bytes,
 # and functions of the form asked for that are declared with other text sizes get these.
 #

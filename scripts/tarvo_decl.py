@@ -13,7 +13,8 @@ one of them. Used by declare.sh and grants.sh.
         left alone; 1: refused (the reason on standard error).
 
 The declarations come from tarvo.sql and tarvo-udr.sql in --sql-dir (the installed UDF directory
-by default, where `cmake --install` puts both), or with --text-bytes N from tarvo-N.sql and
+by default, where `cmake --install` puts both; the folder of this script when they lie beside it,
+as in the Debian package), or with --text-bytes N from tarvo-N.sql and
 tarvo-udr-N.sql, the scripts of that text limit. Reading them is the only parsing done here.
 """
 
@@ -321,6 +322,11 @@ def plan(decls, state, form, grantee):
 
 
 def default_sql_dir():
+    # An installed copy of the scripts (the Debian package's /usr/share/tarvo) has the
+    # declarations beside it; a checkout's scripts read those of the UDF directory.
+    here = os.path.dirname(os.path.abspath(__file__))
+    if os.path.isfile(os.path.join(here, "tarvo.sql")):
+        return here
     try:
         return subprocess.run(["fb_config", "--udfdir"], check=True, capture_output=True,
                               text=True).stdout.strip()

@@ -72,6 +72,8 @@ python3 "$top/tests/sweep/sweep.py" --build "$top/build"
 
 step "a private Firebird server over TCP: install, grants, real clients, switching forms"
 "$top/tests/server/run.sh" "$top/build"
+step "the Debian package: a server-only build, apt install, a private server over it, apt remove"
+"$top/tests/package/run.sh" "$top/build"
 
 tested="Firebird $(isql-fb -z -q < /dev/null 2> /dev/null | sed -n 's/^ISQL Version: [A-Z]*-V\([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p')"
 for r in "${fb_roots[@]}"; do

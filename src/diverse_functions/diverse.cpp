@@ -1,4 +1,5 @@
 // Null substitution, an inline if over texts or numbers, and the library's identity.
+#include "tarvo/build_id.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/languages.h"
@@ -107,6 +108,10 @@ static_assert(kBuildText.size() <= 30);
 extern "C" TARVO_EXPORT char* version() { return tarvo::text_result(tarvo::kBuildText); }
 
 extern "C" TARVO_EXPORT char* versionname() { return tarvo::text_result(tarvo::kEditionText); }
+
+// version() is the same for every build; this one tells builds apart, so that an administrator can
+// see which file a running server has loaded after an upgrade.
+extern "C" TARVO_EXPORT char* buildinfo() { return tarvo::text_result(tarvo::kBuildId); }
 
 extern "C" TARVO_EXPORT char* oslanguage()
 {

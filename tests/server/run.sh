@@ -155,6 +155,8 @@ function_forms() {
     printf 'SET HEADING OFF;\nSELECT COUNT(*), MIN(rdb$legacy_flag), MAX(rdb$legacy_flag) FROM rdb$functions WHERE rdb$system_flag = 0;\n' \
         | sql "$(dsn "$1")" | awk 'NF { print $1, $2, $3 }'
 }
+# Every function of the declaration script (the counts declare.sh reports).
+n=$(grep -c '^DECLARE EXTERNAL FUNCTION' "$top/sql/tarvo.sql")
 sql_tests=("$top"/tests/sql/*.sql)
 mapfile -t ddl_tests < <(grep -l '^CREATE TABLE' "${sql_tests[@]}")
 mapfile -t dml_tests < <(grep -L '^CREATE TABLE' "${sql_tests[@]}")
@@ -170,12 +172,12 @@ run_sql_tests() {
 step "legacy form: declare, grant, idempotence"
 create_db legacy
 printf "CREATE USER TARVO_APP PASSWORD '%s';\nCOMMIT;\n" "$app_password" | sql "$(dsn legacy)" || fail "creating TARVO_APP"
-declare_says legacy "done: declared 563" --form legacy
+declare_says legacy "done: declared $n" --form legacy
 denied=$(echo "SELECT encryptmd5('abc') FROM rdb\$database;" | as_app "$fb_isql" -q "$(dsn legacy)" 2>&1 || true)
 grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$denied" || fail "a call without the grant: $denied"
-declare_says legacy "done: granted 563" --form legacy --grant TARVO_APP
+declare_says legacy "done: granted $n" --form legacy --grant TARVO_APP
 declare_says legacy "nothing to change" --form legacy --grant tarvo_app
-[ "$(function_forms legacy)" = "563 1 1" ] || fail "legacy.fdb holds $(function_forms legacy)"
+[ "$(function_forms legacy)" = "$n 1 1" ] || fail "legacy.fdb holds $(function_forms legacy)"
 step "legacy form: long blob calls cancelled, and their clients killed"
 "$here/cancel.sh" "$(dsn legacy)" legacy || fail "cancelling blob calls (legacy)"
 if [ -z "$only_cancel" ]; then
@@ -187,9 +189,9 @@ fi
 step "UDR form: declare, grant to a role"
 create_db udr
 printf 'CREATE ROLE TARVO_CALLER;\nCOMMIT;\nGRANT TARVO_CALLER TO TARVO_APP;\nCOMMIT;\n' | sql "$(dsn udr)" || fail "the role"
-declare_says udr "done: declared 563, granted 563" --form udr --grant TARVO_CALLER
+declare_says udr "done: declared $n, granted $n" --form udr --grant TARVO_CALLER
 declare_says udr "nothing to change" --form udr --grant TARVO_CALLER
-[ "$(function_forms udr)" = "563 0 0" ] || fail "udr.fdb holds $(function_forms udr)"
+[ "$(function_forms udr)" = "$n 0 0" ] || fail "udr.fdb holds $(function_forms udr)"
 step "UDR form: long blob calls cancelled, and their clients killed"
 "$here/cancel.sh" "$(dsn udr)" udr || fail "cancelling blob calls (UDR)"
 if [ -n "$only_cancel" ]; then
@@ -207,7 +209,7 @@ for db in legacy:TARVO_APP udr:TARVO_CALLER; do
         "${db#*:}" | sql "$(dsn "${db%%:*}")" || fail "the clients' table in ${db%%:*}"
 done
 as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
-declare_says udr "done: granted 563" --grant TARVO_APP   # --grant alone, to a user beside the role
+declare_says udr "done: granted $n" --grant TARVO_APP   # --grant alone, to a user beside the role
 # The script of grants.sh runs through this server's isql, and gives what declare.sh would.
 "$top/scripts/grants.sh" TARVO_CALLER --sql-dir "$udfdir" | sql "$(dsn udr)" || fail "grants.sh through isql"
 declare_says udr "nothing to change" --grant TARVO_CALLER
@@ -215,7 +217,7 @@ declare_says udr "nothing to change" --grant TARVO_CALLER
 # ---- switching a database that uses the functions from a view, a procedure and a trigger
 step "switching forms in place: legacy -> UDR -> legacy"
 create_db switch
-declare_says switch "done: declared 563, granted 563" --form legacy --grant TARVO_APP
+declare_says switch "done: declared $n, granted $n" --form legacy --grant TARVO_APP
 sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql"
 check_dependents() {
     "$fb_isql" -q -ch UTF8 "$(dsn switch)" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
@@ -223,8 +225,8 @@ check_dependents() {
     echo "   view, procedure and trigger answer as expected ($1)"
 }
 check_dependents legacy
-declare_says switch "done: switched 563" --form udr
-[ "$(function_forms switch)" = "563 0 0" ] || fail "switch.fdb holds $(function_forms switch)"
+declare_says switch "done: switched $n" --form udr
+[ "$(function_forms switch)" = "$n 0 0" ] || fail "switch.fdb holds $(function_forms switch)"
 declare_says switch "nothing to change" --form udr --grant TARVO_APP   # the grants stayed
 check_dependents udr
 # The declarations of the text limit, in place, and back: the objects and the grants stay.
@@ -241,12 +243,12 @@ run_sql_tests switch udr
 declare_tarvo switch --form legacy > "$work/back.out" 2>&1 && fail "switched back under a view: $(cat "$work/back.out")"
 grep -q 'encryptmd5 is used by column DEP_VIEW.DIGEST, trigger DEP_ROWS_DIGEST' "$work/back.out" \
     || fail "the refusal does not name the dependents: $(cat "$work/back.out")"
-[ "$(function_forms switch)" = "563 0 0" ] || fail "a refused switch changed switch.fdb: $(function_forms switch)"
+[ "$(function_forms switch)" = "$n 0 0" ] || fail "a refused switch changed switch.fdb: $(function_forms switch)"
 echo "   back to legacy refused while used, nothing changed"
 sql "$(dsn switch)" -i "$here/dependents_drop.sql" || fail "dependents_drop.sql"
-declare_says switch "done: switched 563, granted again 563" --form legacy
+declare_says switch "done: switched $n, granted again $n" --form legacy
 declare_says switch "nothing to change" --form legacy --grant TARVO_APP
-[ "$(function_forms switch)" = "563 1 1" ] || fail "switch.fdb holds $(function_forms switch)"
+[ "$(function_forms switch)" = "$n 1 1" ] || fail "switch.fdb holds $(function_forms switch)"
 sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql again"
 check_dependents legacy-again
 run_sql_tests switch legacy dml-only

@@ -21,3 +21,7 @@ FROM rdb$database;
 
 -- The test runs with LC_ALL=C.UTF-8: the default language is "us".
 SELECT version() AS version, versionname() AS versionname, oslanguage() AS oslanguage FROM rdb$database;
+-- buildinfo() differs from build to build: its shape is checked, and that it is not version().
+SELECT buildinfo() SIMILAR TO 'tarvo [0-9]+.[0-9]+.[0-9]+ ([0-9a-f]{7,40}(\-modified)?|unknown)' ESCAPE '\' AS buildinfo_shape,
+       buildinfo() <> version() AS buildinfo_not_version, CHAR_LENGTH(buildinfo()) <= 64 AS buildinfo_fits
+FROM rdb$database;

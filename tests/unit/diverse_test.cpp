@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <regex>
 #include <string>
 
 namespace {
@@ -112,6 +113,19 @@ TEST(DiverseIdentity, Texts)
 {
     EXPECT_EQ(take_text(version()), "tarvo 20101206");
     EXPECT_EQ(take_text(versionname()), "Brackenmoor edition");
+}
+
+// The build text names this release and a commit (or "unknown" outside a checkout), fits its
+// declared CSTRING(64), and is not the fixed text of version().
+TEST(DiverseIdentity, BuildInfoNamesReleaseAndCommit)
+{
+    const auto text = take_text(buildinfo());
+    ASSERT_TRUE(text.has_value());
+    const std::regex shape("tarvo " TARVO_TEST_RELEASE " ([0-9a-f]{7,40}(-modified)?|unknown)");
+    EXPECT_TRUE(std::regex_match(*text, shape)) << *text;
+    EXPECT_LE(text->size(), 64u);
+    EXPECT_NE(*text, take_text(version()));
+    EXPECT_EQ(take_text(buildinfo()), text);   // the same for every call of one build
 }
 
 // The default language is determined once per process: each case runs in a freshly started copy
