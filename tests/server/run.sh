@@ -32,9 +32,9 @@ export ISQL=$fb_isql
 step() { printf -- '-- %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# ---- packages: the full server and the Perl driver, installed when missing
+# ---- packages: the full server and the client drivers (Perl, PHP, Qt), installed when missing
 need=()
-for p in firebird3.0-server libdbd-firebird-perl; do
+for p in firebird3.0-server libdbd-firebird-perl php8.2-cli php8.2-interbase python3-pyqt5.qtsql libqt5sql5-ibase; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -207,6 +207,8 @@ for db in legacy:TARVO_APP udr:TARVO_CALLER; do
         "${db#*:}" | sql "$(dsn "${db%%:*}")" || fail "the clients' table in ${db%%:*}"
 done
 as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
+step "PHP clients (PDO_Firebird), bound parameters"
+as_app php "$here/clients_pdo.php" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "PHP clients"
 declare_says udr "done: granted 563" --grant TARVO_APP   # --grant alone, to a user beside the role
 # The script of grants.sh runs through this server's isql, and gives what declare.sh would.
 "$top/scripts/grants.sh" TARVO_CALLER --sql-dir "$udfdir" | sql "$(dsn udr)" || fail "grants.sh through isql"
