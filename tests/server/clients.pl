@@ -112,6 +112,8 @@ for my $form (qw(legacy udr)) {
     my $none = connect_form($db, $role, 'NONE');
     check("$form NONE stringlength(CAST(? AS VARCHAR(20000))) of 20000 characters",
           value($none, 'stringlength(CAST(? AS VARCHAR(20000)))', $long), 20000);
+    check("$form NONE stringlength(CAST(? AS VARCHAR(10))) of 20 characters is refused",
+          (eval { value($none, 'stringlength(CAST(? AS VARCHAR(10)))', 'a' x 20); 1 } ? 'answered' : 'refused'), 'refused');
     # Over NONE the single-byte functions take UTF-8 bytes as Latin-1 characters.
     my $mueller = encode('UTF-8', 'Müller');
     check("$form NONE stringlength of 'Müller'", value($none, 'stringlength(CAST(? AS VARCHAR(100)))', $mueller), length $mueller);
