@@ -197,7 +197,8 @@ foreach (['legacy', 'udr'] as $form) {
         . ' echo "answered\n";',
         var_export("firebird:dbname=127.0.0.1/$port:" . ($form === 'legacy' ? $legacyDb : $udrDb) . ';charset=UTF8'
             . ($form === 'udr' && $udrRole ? ";role=$udrRole" : ''), true));
-    $proc = proc_open([PHP_BINARY, '-r', $child], [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
+    // No core file of the crash is left behind.
+    $proc = proc_open(['/bin/sh', '-c', 'ulimit -c 0; exec "$0" -r "$1"', PHP_BINARY, $child], [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
     $out = stream_get_contents($pipes[1]) . stream_get_contents($pipes[2]);
     fclose($pipes[1]);
     fclose($pipes[2]);
