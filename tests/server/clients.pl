@@ -57,11 +57,13 @@ my @text_calls = (
 my $latin1_body = rtrim(substr('Köln am Rhein, Grüße! ' x 10000, 0, 204800));
 my $utf8_body = rtrim(substr('Köln 😀 kostet 5 €; ' x 12000, 0, 204800));
 
+# Over UTF8 texts go in and come out as Perl characters; over a single-byte connection as bytes.
 sub connect_form {
-    my ($db, $role) = @_;
-    my $dsn = "dbi:Firebird:db=$db;host=127.0.0.1;port=$port;ib_charset=UTF8" . ($role ? ";ib_role=$role" : '');
+    my ($db, $role, $charset) = @_;
+    $charset //= 'UTF8';
+    my $dsn = "dbi:Firebird:db=$db;host=127.0.0.1;port=$port;ib_charset=$charset" . ($role ? ";ib_role=$role" : '');
     my $dbh = DBI->connect($dsn, $ENV{ISC_USER}, $ENV{ISC_PASSWORD},
-                           {RaiseError => 1, PrintError => 0, AutoCommit => 1, ib_enable_utf8 => 1});
+                           {RaiseError => 1, PrintError => 0, AutoCommit => 1, ib_enable_utf8 => $charset eq 'UTF8'});
     $dbh->{LongReadLen} = 1_000_000;
     return $dbh;
 }
@@ -94,6 +96,41 @@ for my $form (qw(legacy udr)) {
         check("udr dayofmonth(?) refuses a bare NULL",
               eval { value($dbh, 'dayofmonth(?)', undef); 'bound' } || ($@ =~ /non-nullable parameter/ ? 'refused' : $@), 'refused');
     }
+
+    # Over UTF8 a text parameter holds at most 8191 characters, and DBD::Firebird takes no blob
+    # parameter in a SELECT; a single-byte connection takes longer texts with a cast.
+    my $refusal = sub { my ($sql, @binds) = @_; my $v = eval { value($dbh, $sql, @binds); 'answered' }; $v // $@ };
+    my $long = 'a' x 20000;
+    check("$form UTF8 stringlength(CAST(? AS VARCHAR(8191))) of 20000 characters",
+          $refusal->('stringlength(CAST(? AS VARCHAR(8191)))', $long) =~ /expected length 8191/ ? 'refused' : 'no', 'refused');
+    check("$form UTF8 CAST(? AS VARCHAR(20000)) fails at prepare",
+          $refusal->('stringlength(CAST(? AS VARCHAR(20000)))', $long) =~ /Implementation limit exceeded/ ? 'refused' : 'no', 'refused');
+    check("$form UTF8 a blob parameter in a SELECT",
+          $refusal->('stringlength(CAST(? AS BLOB SUB_TYPE TEXT))', $long) =~ /BLOB as an input param for SELECT is not allowed/ ? 'refused' : 'no', 'refused');
+    my $db = $form eq 'legacy' ? $legacy_db : $udr_db;
+    my $role = $form eq 'udr' ? $udr_role : undef;
+    my $none = connect_form($db, $role, 'NONE');
+    check("$form NONE stringlength(CAST(? AS VARCHAR(20000))) of 20000 characters",
+          value($none, 'stringlength(CAST(? AS VARCHAR(20000)))', $long), 20000);
+    check("$form NONE stringlength(CAST(? AS VARCHAR(10))) of 20 characters is refused",
+          (eval { value($none, 'stringlength(CAST(? AS VARCHAR(10)))', 'a' x 20); 1 } ? 'answered' : 'refused'), 'refused');
+    # Over NONE the single-byte functions take UTF-8 bytes as Latin-1 characters.
+    my $mueller = encode('UTF-8', 'Müller');
+    check("$form NONE stringlength of 'Müller'", value($none, 'stringlength(CAST(? AS VARCHAR(100)))', $mueller), length $mueller);
+    check("$form NONE u_stringlength of 'Müller'", value($none, 'u_stringlength(CAST(? AS VARCHAR(100)))', $mueller), 6);
+    (my $upper_bytes = encode('UTF-8', '中文 ok')) =~ tr/a-z\xe0-\xf6\xf8-\xfe/A-Z\xc0-\xd6\xd8-\xde/;
+    check("$form NONE \"UPPER\" of '中文 ok' changes the bytes",
+          value($none, '"UPPER"(CAST(? AS VARCHAR(100)))', encode('UTF-8', '中文 ok')), $upper_bytes);
+    $none->disconnect;
+    # encryptmd5 digests the text in the connection's character set.
+    my $iso = connect_form($db, $role, 'ISO8859_1');
+    my $g = 'Grüße';
+    check("$form UTF8 encryptmd5 of '$g'", value($dbh, 'encryptmd5(CAST(? AS VARCHAR(100)))', $g), md5_hex(encode('UTF-8', $g)));
+    check("$form ISO8859_1 encryptmd5 of '$g'", value($iso, 'encryptmd5(CAST(? AS VARCHAR(100)))', encode('latin1', $g)),
+          md5_hex(encode('latin1', $g)));
+    check("$form ISO8859_1 encryptmd5(CAST(? AS VARCHAR(100) CHARACTER SET UTF8)) of '$g'",
+          value($iso, 'encryptmd5(CAST(? AS VARCHAR(100) CHARACTER SET UTF8))', encode('latin1', $g)), md5_hex(encode('UTF-8', $g)));
+    $iso->disconnect;
 
     # Blobs go in through a table (DBD::Firebird refuses a blob parameter in a SELECT), which the
     # administrator made for this client: it may change rows, not the schema.

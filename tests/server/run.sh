@@ -6,7 +6,8 @@
 #   - tarvo installed with `cmake --install` into a staged copy of the server's directories;
 #   - databases made over TCP and declared with scripts/declare.sh in both forms, EXECUTE granted
 #     to a plain user (legacy) and to a role (UDR);
-#   - the SQL tests over TCP as that user, Perl DBI clients with bound parameters;
+#   - the SQL tests over TCP as that user; Perl DBI, PHP PDO_Firebird and Qt QIBASE clients with
+#     bound parameters (clients.pl, clients_pdo.php, clients_qt.py);
 #   - a database with a view, a procedure and a trigger switched from the legacy form to the UDR
 #     form in place, to the declarations of the 1000-byte text limit and back, and back to the
 #     legacy form, its objects and the SQL tests checked after each step;
@@ -32,9 +33,9 @@ export ISQL=$fb_isql
 step() { printf -- '-- %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# ---- packages: the full server and the Perl driver, installed when missing
+# ---- packages: the full server and the client drivers (Perl, PHP, Qt), installed when missing
 need=()
-for p in firebird3.0-server libdbd-firebird-perl; do
+for p in firebird3.0-server libdbd-firebird-perl php8.2-cli php8.2-interbase python3-pyqt5.qtsql libqt5sql5-ibase; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -209,6 +210,10 @@ for db in legacy:TARVO_APP udr:TARVO_CALLER; do
         "${db#*:}" | sql "$(dsn "${db%%:*}")" || fail "the clients' table in ${db%%:*}"
 done
 as_app perl "$here/clients.pl" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Perl clients"
+step "PHP clients (PDO_Firebird), bound parameters"
+as_app php "$here/clients_pdo.php" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "PHP clients"
+step "Qt clients (QIBASE through PyQt5), bound parameters"
+as_app /usr/bin/python3 "$here/clients_qt.py" "$port" "$work/legacy.fdb" "$work/udr.fdb" TARVO_CALLER || fail "Qt clients"
 declare_says udr "done: granted $n" --grant TARVO_APP   # --grant alone, to a user beside the role
 # The script of grants.sh runs through this server's isql, and gives what declare.sh would.
 "$top/scripts/grants.sh" TARVO_CALLER --sql-dir "$udfdir" | sql "$(dsn udr)" || fail "grants.sh through isql"
