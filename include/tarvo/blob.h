@@ -39,6 +39,12 @@ inline constexpr std::uint64_t kMaxResultBlob = std::uint64_t{1} << 30;
 // looked at.
 inline constexpr std::size_t kReadChunk = 65536;
 
+// The first chunk of a reading is this small, and each later one twice the one before, up to the
+// full chunk: a function that has its answer from the start of a blob (a prefix, an early line, an
+// early hit) then reads little more than that start, while a reading of the whole blob spends only
+// a handful of extra reads on it.
+inline constexpr std::size_t kFirstRead = 1024;
+
 // The most memory a run of white space may take while it is held back (TrailingSpaceCut): a run of
 // one repeated byte, or of repeated copies of the same stable text, takes almost nothing however
 // long it is; a run of mixed white space takes about a byte a byte.
@@ -65,11 +71,14 @@ inline bool blob_is_null(const Blob* b) noexcept { return !b || !b->blob_handle;
 // statement (a cancel, a lost client, a shutdown) or cannot read the blob: a read then throws
 // CallFailed(kBlobReadCut), so that the call stops at once and never passes off what it made of
 // part of the blob as its answer.
+//
+// next() delivers first pieces that grow from `first` bytes to `chunk` (kFirstRead): a caller that
+// knows how many bytes it needs asks for them as its first piece.
 class BlobReader {
 public:
-    explicit BlobReader(const Blob* b, std::size_t chunk = kReadChunk) noexcept;
-    // The next bytes, as many segments as fill the buffer (valid until the next read), empty once
-    // there are no more.
+    explicit BlobReader(const Blob* b, std::size_t chunk = kReadChunk, std::size_t first = kFirstRead) noexcept;
+    // The next bytes, as many segments as fill the piece under way (valid until the next read),
+    // empty once there are no more.
     std::string_view next();
     // The next segment as the server delivered it (it may be empty); false once there are no more.
     bool next_segment(std::string_view& segment);
@@ -84,9 +93,10 @@ public:
 private:
     // One read of at most room bytes into where; false once the reading has ended.
     bool read(unsigned char* where, std::size_t room, unsigned short& got);
-    unsigned char* buffer();
+    // The buffer, at least size bytes of it.
+    unsigned char* buffer(std::size_t size);
     const Blob* blob_;
-    std::size_t total_ = 0, filled_ = 0, capacity_ = 0;
+    std::size_t total_ = 0, filled_ = 0, capacity_ = 0, piece_ = 0, allocated_ = 0;
     long empty_allowed_ = 0, empty_ = 0;
     bool done_ = true;
     std::unique_ptr<unsigned char[]> buffer_;
@@ -96,7 +106,10 @@ private:
 // it; TextEnd says where the text ends, TrailingSpaceCut cuts it off.
 class BlobTextReader {
 public:
-    explicit BlobTextReader(const Blob* b, std::size_t chunk = kReadChunk) noexcept : bytes_(b, chunk) {}
+    explicit BlobTextReader(const Blob* b, std::size_t chunk = kReadChunk, std::size_t first = kFirstRead) noexcept
+        : bytes_(b, chunk, first)
+    {
+    }
     // The next chunk of the text, empty at its end.
     std::string_view next();
     // Offset in the text of the chunk next() returned last.

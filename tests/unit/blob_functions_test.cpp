@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -466,6 +468,9 @@ TEST(BlobFunctions, AnswersDoNotDependOnWhereReadsEnd)
         long_text(65000) + std::string("\0after nul", 10),
         std::string(65536, ' ') + "x",
         long_text(131071) + "\n",
+        // Across the first, small pieces of a reading.
+        long_text(1020) + "      x" + std::string(3000, ' '),
+        long_text(3070) + "\r\nline2\r\n" + std::string(5000, ' '),
     };
     for (const std::string& bytes : stored) {
         const std::string text(tarvo::trim_trailing_space(bytes.substr(0, bytes.find('\0'))));
@@ -677,5 +682,41 @@ TEST(BlobBounds, AnOversizeResultOfAShortBlobIsRefusedBeforeAnyOfItIsWritten)
         u_blobreplacestring(u_in.get(), "a", repl.c_str(), &all, &nocase, u_out.get());
         EXPECT_TRUE(u_out.refused());
         EXPECT_EQ(u_out.written_size() > 0, c.written_before_refusal);
+    }
+}
+
+// A function whose answer lies at the start of a long blob reads little more than that start.
+TEST(BlobFunctions, AnswersFromTheStartReadOnlyTheStart)
+{
+    const std::string line = "the quick brown fox jumps over the lazy dog\n";
+    struct Case {
+        const char* what;
+        std::function<void(const Blob*)> call;
+        std::uint64_t most;   // bytes the call may have read
+    };
+    const int hundred = 100, two = 2, start = 10, count = 45, one = 1;
+    const Case cases[] = {
+        {"blobleft 100", [&](const Blob* b) { std::free(blobleft(b, &hundred)); }, 100},
+        {"blobmid 10 45", [&](const Blob* b) { std::free(blobmid(b, &start, &count)); }, 55},
+        {"r_blobmid 1 100", [&](const Blob* b) { std::free(r_blobmid(b, &one, &hundred)); }, 100},
+        {"blobline 2", [&](const Blob* b) { std::free(blobline(b, &two)); }, tarvo::kFirstRead},
+        {"b_strpos early", [&](const Blob* b) { std::free(b_strpos("fox", b)); }, tarvo::kFirstRead},
+        {"blobcompare of differing blobs", [&](const Blob* b) { std::free(blobcompare(b, MemoryBlob("x").get())); },
+         tarvo::kFirstRead},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned short seg : {256, 65535}) {
+            std::uint64_t reached = 0;
+            MemoryBlob blob = MemoryBlob::generated(
+                std::uint64_t{100} << 20,
+                [&](std::uint64_t at, char* out, std::size_t n) {
+                    for (std::size_t i = 0; i < n; ++i) out[i] = line[(at + i) % line.size()];
+                    reached = std::max(reached, at + n);
+                },
+                seg);
+            c.call(blob.get());
+            EXPECT_LE(reached, c.most) << c.what << ", segment " << seg;
+            EXPECT_GT(reached, 0u) << c.what;
+        }
     }
 }
