@@ -73,13 +73,13 @@ BENCHMARK(BM_early_answers)
     ->ArgsProduct({{65535, 256}, {0, 1, 2, 3}});
 
 // Replacement on a blob of range(0) bytes: a short replacement, whose bound shows the result fits,
-// and (range(1) set) a replacement of 2 KB, whose bound passes the result limit for 1 MiB of text
+// and (range(1) set) a replacement of 4 KB, whose bound passes the result limit for 1 MiB of text
 // so that the result is counted before it is written.
 void BM_blobreplacestring_bound(benchmark::State& state)
 {
     MemoryBlob blob(lines(static_cast<std::size_t>(state.range(0))), 65535);
     MemoryBlob out = MemoryBlob::counting_result();
-    const std::string repl = state.range(1) != 0 ? std::string(2048, 'w') : std::string("wolf");
+    const std::string repl = state.range(1) != 0 ? std::string(4096, 'w') : std::string("wolf");
     const int all = 1, nocase = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), "fox", repl.c_str(), &all, &nocase, out.fresh()));
@@ -91,7 +91,7 @@ void BM_u_blobreplacestring_bound(benchmark::State& state)
 {
     MemoryBlob blob(lines(static_cast<std::size_t>(state.range(0))), 65535);
     MemoryBlob out = MemoryBlob::counting_result();
-    const std::string repl = state.range(1) != 0 ? std::string(2048, 'w') : std::string("wölf");
+    const std::string repl = state.range(1) != 0 ? std::string(4096, 'w') : std::string("wölf");
     const int all = 1, nocase = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), "fox", repl.c_str(), &all, &nocase, out.fresh()));

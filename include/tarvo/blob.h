@@ -338,13 +338,27 @@ private:
 // before writing any of it (write_sized_result).
 inline constexpr std::size_t kSizedInput = std::size_t{8} << 20;
 
-// Writes the result blob that compute(input, writer) produces from one input blob. When the input
-// holds at most kSizedInput bytes it is read into memory once and the computation runs first into
-// a writer that only counts: a result over kMaxResultBlob is then refused before any of it reaches
-// the server, instead of after a gigabyte has been stored and thrown away. A longer input is read
-// once, as it comes, and an oversize result refused when it passes the bound. May throw.
-template <class Compute>
-void write_sized_result(const Blob* input, Blob* result, Compute&& compute);
+// Writes the result blob that compute(input, writer) produces from one input blob. most(n) is an
+// upper bound of the result's length for an input of n bytes. When that bound shows the result
+// fits within kMaxResultBlob, the input is read once, as it comes, and the result written as it is
+// made. Otherwise, when the input holds at most kSizedInput bytes, it is read into memory once and
+// the computation runs first into a writer that only counts: a result over kMaxResultBlob is then
+// refused before any of it reaches the server, instead of after a gigabyte has been stored and
+// thrown away. A longer input is read once, as it comes, and an oversize result refused when it
+// passes the limit. May throw.
+template <class Compute, class Bound>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute, Bound&& most);
+
+// The longest text that replacing occurrences of a find of find_length units by a replacement of
+// repl_length bytes can make of a text of length bytes: occurrences do not overlap, so there are
+// at most length / find_length of them, and each one, taking at least find_length bytes, grows the
+// text by at most repl_length - find_length bytes. find_length is not 0.
+constexpr std::uint64_t replaced_length_bound(std::uint64_t length, std::uint64_t find_length,
+                                              std::uint64_t repl_length) noexcept
+{
+    const std::uint64_t growth = repl_length > find_length ? repl_length - find_length : 0;
+    return length + length / find_length * growth;
+}
 
 // The bytes of the blob as they are stored. A NULL blob gives an empty string. The whole blob is in
 // memory: only for a caller whose result is the blob itself. May throw std::bad_alloc.
@@ -386,11 +400,13 @@ struct CountingRecord {
 void refuse_as_counted(Blob* result);
 }  // namespace detail
 
-template <class Compute>
-void write_sized_result(const Blob* input, Blob* result, Compute&& compute)
+template <class Compute, class Bound>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute, Bound&& most)
 {
+    const std::uint64_t length =
+        blob_is_null(input) || input->blob_total_length <= 0 ? 0 : static_cast<std::uint64_t>(input->blob_total_length);
     HeldBlob held;
-    if (held.hold(input, kSizedInput)) {
+    if (most(length) > kMaxResultBlob && held.hold(input, kSizedInput)) {
         detail::CountingRecord counting;
         BlobWriter dry(&counting.record);
         compute(held.replay(), dry);

@@ -720,3 +720,46 @@ TEST(BlobFunctions, AnswersFromTheStartReadOnlyTheStart)
         }
     }
 }
+
+// A replacement whose result is known to fit writes it while it reads the blob; one whose result
+// might pass the result limit counts it first and writes nothing before the whole blob is read.
+TEST(BlobFunctions, ReplacementWritesAsItReadsWhenItsResultIsKnownToFit)
+{
+    using Replace = Blob* (*)(const Blob*, const char*, const char*, const int*, const int*, Blob*);
+    // Few occurrences: the result fits, though the bound of the long replacement does not.
+    const std::string unit = "fox jumps over the lazy dog ";
+    constexpr std::uint64_t kLength = std::uint64_t{1} << 20;
+    const std::string long_repl(4096, 'w');
+    struct Case {
+        const char* what;
+        Replace replace;
+        std::string repl;
+        bool writes_while_reading;
+    };
+    const Case cases[] = {
+        {"blobreplacestring, short", &blobreplacestring, "wolf", true},
+        {"blobreplacestring, long", &blobreplacestring, long_repl, false},
+        // The UTF-8 form checks a text of this length whole before it writes anything: here the
+        // two ways differ only in the work done, and must give the same result.
+        {"u_blobreplacestring, short", &u_blobreplacestring, "w\xc3\xb6lf", false},
+        {"u_blobreplacestring, long", &u_blobreplacestring, long_repl, false},
+    };
+    const int all = 1, nocase = 0;
+    for (const Case& c : cases) {
+        MemoryBlob out = MemoryBlob::counting_result();
+        std::uint64_t written_before_end = 0;
+        MemoryBlob blob = MemoryBlob::generated(kLength, [&](std::uint64_t at, char* to, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = unit[(at + i) % unit.size()];
+            if (at + n == kLength) written_before_end = out.written_size();
+        });
+        c.replace(blob.get(), "fox", c.repl.c_str(), &all, &nocase, out.fresh());
+        ASSERT_FALSE(out.refused()) << c.what;
+        const std::uint64_t copies = kLength / unit.size();
+        const std::uint64_t repl_bytes = c.repl.size(), unit_rest = unit.size() - 3;
+        // The last copy is cut short by the blob's length, and its trailing space removed.
+        const std::uint64_t tail = kLength % unit.size();
+        EXPECT_EQ(out.written_size(), copies * (repl_bytes + unit_rest) - 1 + (tail > 3 ? repl_bytes + tail - 3 : tail))
+            << c.what;
+        EXPECT_EQ(written_before_end > 0, c.writes_while_reading) << c.what;
+    }
+}
