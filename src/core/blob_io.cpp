@@ -40,11 +40,14 @@ BlobReader::BlobReader(const Blob* b, std::size_t chunk, std::size_t first) noex
 unsigned char* BlobReader::buffer(std::size_t size)
 {
     // Not cleared: every byte handed out has been read into it first. A reading that stops after
-    // its first small pieces never takes the full chunk; one that goes on grows it a few times.
+    // its first piece never takes the full chunk; one that goes on takes it at once, rather than
+    // growing piece by piece (the allocator would hand back and fetch memory from the system for
+    // each of the larger pieces).
     if (allocated_ < size) {
+        const std::size_t want = allocated_ == 0 ? size : capacity_;
         buffer_.reset();
-        buffer_.reset(new unsigned char[size]);
-        allocated_ = size;
+        buffer_.reset(new unsigned char[want]);
+        allocated_ = want;
     }
     return buffer_.get();
 }
@@ -142,7 +145,17 @@ std::string read_blob_text(const Blob* b)
 std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
 {
     std::size_t n = s.size();
-    while (n > 0 && (*this)(static_cast<unsigned char>(s[n - 1]))) --n;
+    while (n > 0) {
+        const auto c = static_cast<unsigned char>(s[n - 1]);
+        if (!(*this)(c)) break;
+        --n;
+        // A run of one white space byte (a blob padded with blanks) is passed over 8 bytes a step.
+        if (n >= 8 && static_cast<unsigned char>(s[n - 1]) == c) {
+            const std::uint64_t run = 0x0101010101010101ULL * c;
+            std::uint64_t word;
+            while (n >= 8 && (std::memcpy(&word, s.data() + n - 8, 8), word == run)) n -= 8;
+        }
+    }
     return n;
 }
 

@@ -763,3 +763,23 @@ TEST(BlobFunctions, ReplacementWritesAsItReadsWhenItsResultIsKnownToFit)
         EXPECT_EQ(written_before_end > 0, c.writes_while_reading) << c.what;
     }
 }
+
+// Where a text ends before its trailing white space, for runs of one byte (passed over a word at a
+// time) broken by another white space byte or by text at every position.
+TEST(BlobFunctions, TrailingWhiteSpaceEndsWhereTheLastOtherByteIs)
+{
+    const tarvo::SpaceSet spaces;
+    for (const char run : {' ', '\r'}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                for (const char other : {'\t', 'x', '\0'}) {
+                    std::string s = "ab" + std::string(length, run);
+                    if (at < length) s[2 + at] = other;
+                    std::size_t expect = s.size();
+                    while (expect > 0 && std::isspace(static_cast<unsigned char>(s[expect - 1]))) --expect;
+                    EXPECT_EQ(spaces.trimmed(s), expect) << length << " " << at << " " << int(other);
+                }
+            }
+        }
+    }
+}
