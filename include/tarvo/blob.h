@@ -39,6 +39,12 @@ inline constexpr std::uint64_t kMaxResultBlob = std::uint64_t{1} << 30;
 // looked at.
 inline constexpr std::size_t kReadChunk = 65536;
 
+// The first chunk of a reading is this small, and each later one twice the one before, up to the
+// full chunk: a function that has its answer from the start of a blob (a prefix, an early line, an
+// early hit) then reads little more than that start, while a reading of the whole blob spends only
+// a handful of extra reads on it.
+inline constexpr std::size_t kFirstRead = 1024;
+
 // The most memory a run of white space may take while it is held back (TrailingSpaceCut): a run of
 // one repeated byte, or of repeated copies of the same stable text, takes almost nothing however
 // long it is; a run of mixed white space takes about a byte a byte.
@@ -65,11 +71,14 @@ inline bool blob_is_null(const Blob* b) noexcept { return !b || !b->blob_handle;
 // statement (a cancel, a lost client, a shutdown) or cannot read the blob: a read then throws
 // CallFailed(kBlobReadCut), so that the call stops at once and never passes off what it made of
 // part of the blob as its answer.
+//
+// next() delivers first pieces that grow from `first` bytes to `chunk` (kFirstRead): a caller that
+// knows how many bytes it needs asks for them as its first piece.
 class BlobReader {
 public:
-    explicit BlobReader(const Blob* b, std::size_t chunk = kReadChunk) noexcept;
-    // The next bytes, as many segments as fill the buffer (valid until the next read), empty once
-    // there are no more.
+    explicit BlobReader(const Blob* b, std::size_t chunk = kReadChunk, std::size_t first = kFirstRead) noexcept;
+    // The next bytes, as many segments as fill the piece under way (valid until the next read),
+    // empty once there are no more.
     std::string_view next();
     // The next segment as the server delivered it (it may be empty); false once there are no more.
     bool next_segment(std::string_view& segment);
@@ -84,9 +93,10 @@ public:
 private:
     // One read of at most room bytes into where; false once the reading has ended.
     bool read(unsigned char* where, std::size_t room, unsigned short& got);
-    unsigned char* buffer();
+    // The buffer, at least size bytes of it.
+    unsigned char* buffer(std::size_t size);
     const Blob* blob_;
-    std::size_t total_ = 0, filled_ = 0, capacity_ = 0;
+    std::size_t total_ = 0, filled_ = 0, capacity_ = 0, piece_ = 0, allocated_ = 0;
     long empty_allowed_ = 0, empty_ = 0;
     bool done_ = true;
     std::unique_ptr<unsigned char[]> buffer_;
@@ -96,7 +106,10 @@ private:
 // it; TextEnd says where the text ends, TrailingSpaceCut cuts it off.
 class BlobTextReader {
 public:
-    explicit BlobTextReader(const Blob* b, std::size_t chunk = kReadChunk) noexcept : bytes_(b, chunk) {}
+    explicit BlobTextReader(const Blob* b, std::size_t chunk = kReadChunk, std::size_t first = kFirstRead) noexcept
+        : bytes_(b, chunk, first)
+    {
+    }
     // The next chunk of the text, empty at its end.
     std::string_view next();
     // Offset in the text of the chunk next() returned last.
@@ -325,13 +338,27 @@ private:
 // before writing any of it (write_sized_result).
 inline constexpr std::size_t kSizedInput = std::size_t{8} << 20;
 
-// Writes the result blob that compute(input, writer) produces from one input blob. When the input
-// holds at most kSizedInput bytes it is read into memory once and the computation runs first into
-// a writer that only counts: a result over kMaxResultBlob is then refused before any of it reaches
-// the server, instead of after a gigabyte has been stored and thrown away. A longer input is read
-// once, as it comes, and an oversize result refused when it passes the bound. May throw.
-template <class Compute>
-void write_sized_result(const Blob* input, Blob* result, Compute&& compute);
+// Writes the result blob that compute(input, writer) produces from one input blob. most(n) is an
+// upper bound of the result's length for an input of n bytes. When that bound shows the result
+// fits within kMaxResultBlob, the input is read once, as it comes, and the result written as it is
+// made. Otherwise, when the input holds at most kSizedInput bytes, it is read into memory once and
+// the computation runs first into a writer that only counts: a result over kMaxResultBlob is then
+// refused before any of it reaches the server, instead of after a gigabyte has been stored and
+// thrown away. A longer input is read once, as it comes, and an oversize result refused when it
+// passes the limit. May throw.
+template <class Compute, class Bound>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute, Bound&& most);
+
+// The longest text that replacing occurrences of a find of find_length units by a replacement of
+// repl_length bytes can make of a text of length bytes: occurrences do not overlap, so there are
+// at most length / find_length of them, and each one, taking at least find_length bytes, grows the
+// text by at most repl_length - find_length bytes. find_length is not 0.
+constexpr std::uint64_t replaced_length_bound(std::uint64_t length, std::uint64_t find_length,
+                                              std::uint64_t repl_length) noexcept
+{
+    const std::uint64_t growth = repl_length > find_length ? repl_length - find_length : 0;
+    return length + length / find_length * growth;
+}
 
 // The bytes of the blob as they are stored. A NULL blob gives an empty string. The whole blob is in
 // memory: only for a caller whose result is the blob itself. May throw std::bad_alloc.
@@ -373,11 +400,13 @@ struct CountingRecord {
 void refuse_as_counted(Blob* result);
 }  // namespace detail
 
-template <class Compute>
-void write_sized_result(const Blob* input, Blob* result, Compute&& compute)
+template <class Compute, class Bound>
+void write_sized_result(const Blob* input, Blob* result, Compute&& compute, Bound&& most)
 {
+    const std::uint64_t length =
+        blob_is_null(input) || input->blob_total_length <= 0 ? 0 : static_cast<std::uint64_t>(input->blob_total_length);
     HeldBlob held;
-    if (held.hold(input, kSizedInput)) {
+    if (most(length) > kMaxResultBlob && held.hold(input, kSizedInput)) {
         detail::CountingRecord counting;
         BlobWriter dry(&counting.record);
         compute(held.replay(), dry);

@@ -34,7 +34,9 @@ std::string text_slice(const Blob* blob, std::uint64_t start, std::uint64_t coun
     const std::uint64_t stop = start + std::min<std::uint64_t>(count, kMaxText);
     const SpaceSet spaces;
     TextEnd end(spaces);
-    BlobTextReader reader(blob);
+    // The first piece holds the whole slice when the blob goes on after it with text; only
+    // white space there makes the reading go on.
+    BlobTextReader reader(blob, kReadChunk, static_cast<std::size_t>(stop));
     std::string kept;
     kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stop - start, 4096)));
     for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) {

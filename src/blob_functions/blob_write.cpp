@@ -10,6 +10,8 @@
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -89,8 +91,12 @@ extern "C" TARVO_EXPORT Blob* blobreplacestring(const Blob* blob, const char* fi
             tarvo::BlobWriter(result).finish();
             return;
         }
-        tarvo::write_sized_result(blob, result, [&](const Blob* text, tarvo::BlobWriter& to) {
-            replace_blob_text(text, find, repl, *all != 0, *nocase != 0, to);
-        });
+        const std::size_t find_length = std::strlen(find), repl_length = std::strlen(repl);
+        tarvo::write_sized_result(
+            blob, result,
+            [&](const Blob* text, tarvo::BlobWriter& to) {
+                replace_blob_text(text, find, repl, *all != 0, *nocase != 0, to);
+            },
+            [&](std::uint64_t length) { return tarvo::replaced_length_bound(length, find_length, repl_length); });
     });
 }

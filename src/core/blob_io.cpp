@@ -23,12 +23,13 @@ constexpr std::size_t kCountedRun = 8;
 
 // ---- reading
 
-BlobReader::BlobReader(const Blob* b, std::size_t chunk) noexcept : blob_(b)
+BlobReader::BlobReader(const Blob* b, std::size_t chunk, std::size_t first) noexcept : blob_(b)
 {
     if (blob_is_null(b) || b->blob_total_length <= 0 || !b->blob_get_segment) return;
     total_ = static_cast<std::size_t>(b->blob_total_length);
     // No read delivers more than the blob holds, so a short blob needs no larger buffer.
     capacity_ = std::max<std::size_t>(1, std::min(chunk, total_));
+    piece_ = std::max<std::size_t>(1, std::min(first, capacity_));
     // A blob may hold empty segments, so an empty delivery does not end the reading by itself; but
     // no blob holds more empty segments than it has segments, so a reader that keeps delivering
     // nothing cannot keep us here.
@@ -36,10 +37,18 @@ BlobReader::BlobReader(const Blob* b, std::size_t chunk) noexcept : blob_(b)
     done_ = false;
 }
 
-unsigned char* BlobReader::buffer()
+unsigned char* BlobReader::buffer(std::size_t size)
 {
-    // Not cleared: every byte handed out has been read into it first.
-    if (!buffer_) buffer_.reset(new unsigned char[capacity_]);
+    // Not cleared: every byte handed out has been read into it first. A reading that stops after
+    // its first piece never takes the full chunk; one that goes on takes it at once, rather than
+    // growing piece by piece (the allocator would hand back and fetch memory from the system for
+    // each of the larger pieces).
+    if (allocated_ < size) {
+        const std::size_t want = allocated_ == 0 ? size : capacity_;
+        buffer_.reset();
+        buffer_.reset(new unsigned char[want]);
+        allocated_ = want;
+    }
     return buffer_.get();
 }
 
@@ -76,14 +85,16 @@ std::size_t BlobReader::read_into(unsigned char* where, std::size_t room)
 std::string_view BlobReader::next()
 {
     if (done_) return {};
-    unsigned char* b = buffer();
-    return {reinterpret_cast<const char*>(b), read_into(b, capacity_)};
+    const std::size_t piece = piece_;
+    piece_ = std::min(2 * piece_, capacity_);
+    unsigned char* b = buffer(piece);
+    return {reinterpret_cast<const char*>(b), read_into(b, piece)};
 }
 
 bool BlobReader::next_segment(std::string_view& segment)
 {
     if (done_) return false;
-    unsigned char* b = buffer();
+    unsigned char* b = buffer(capacity_);
     unsigned short got = 0;
     if (!read(b, capacity_, got)) return false;
     segment = {reinterpret_cast<const char*>(b), got};
@@ -134,7 +145,17 @@ std::string read_blob_text(const Blob* b)
 std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
 {
     std::size_t n = s.size();
-    while (n > 0 && (*this)(static_cast<unsigned char>(s[n - 1]))) --n;
+    while (n > 0) {
+        const auto c = static_cast<unsigned char>(s[n - 1]);
+        if (!(*this)(c)) break;
+        --n;
+        // A run of one white space byte (a blob padded with blanks) is passed over 8 bytes a step.
+        if (n >= 8 && static_cast<unsigned char>(s[n - 1]) == c) {
+            const std::uint64_t run = 0x0101010101010101ULL * c;
+            std::uint64_t word;
+            while (n >= 8 && (std::memcpy(&word, s.data() + n - 8, 8), word == run)) n -= 8;
+        }
+    }
     return n;
 }
 

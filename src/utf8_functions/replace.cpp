@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -321,9 +322,15 @@ TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const cha
             tarvo::BlobWriter(result).finish();
             return;
         }
-        tarvo::write_sized_result(blob, result, [&](const tarvo::Blob* text, tarvo::BlobWriter& to) {
-            tarvo::replace_blob_utf8(text, *f, *r, repl, *all != 0, *nocase != 0, to);
-        });
+        // Every unit of an occurrence takes at least one byte of the text, so the bound in units of
+        // find and bytes of repl holds for the UTF-8 result.
+        const std::size_t repl_bytes = std::strlen(repl);
+        tarvo::write_sized_result(
+            blob, result,
+            [&](const tarvo::Blob* text, tarvo::BlobWriter& to) {
+                tarvo::replace_blob_utf8(text, *f, *r, repl, *all != 0, *nocase != 0, to);
+            },
+            [&](std::uint64_t length) { return tarvo::replaced_length_bound(length, f->size(), repl_bytes); });
     });
 }
 

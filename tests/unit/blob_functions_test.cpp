@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -466,6 +468,9 @@ TEST(BlobFunctions, AnswersDoNotDependOnWhereReadsEnd)
         long_text(65000) + std::string("\0after nul", 10),
         std::string(65536, ' ') + "x",
         long_text(131071) + "\n",
+        // Across the first, small pieces of a reading.
+        long_text(1020) + "      x" + std::string(3000, ' '),
+        long_text(3070) + "\r\nline2\r\n" + std::string(5000, ' '),
     };
     for (const std::string& bytes : stored) {
         const std::string text(tarvo::trim_trailing_space(bytes.substr(0, bytes.find('\0'))));
@@ -677,5 +682,104 @@ TEST(BlobBounds, AnOversizeResultOfAShortBlobIsRefusedBeforeAnyOfItIsWritten)
         u_blobreplacestring(u_in.get(), "a", repl.c_str(), &all, &nocase, u_out.get());
         EXPECT_TRUE(u_out.refused());
         EXPECT_EQ(u_out.written_size() > 0, c.written_before_refusal);
+    }
+}
+
+// A function whose answer lies at the start of a long blob reads little more than that start.
+TEST(BlobFunctions, AnswersFromTheStartReadOnlyTheStart)
+{
+    const std::string line = "the quick brown fox jumps over the lazy dog\n";
+    struct Case {
+        const char* what;
+        std::function<void(const Blob*)> call;
+        std::uint64_t most;   // bytes the call may have read
+    };
+    const int hundred = 100, two = 2, start = 10, count = 45, one = 1;
+    const Case cases[] = {
+        {"blobleft 100", [&](const Blob* b) { std::free(blobleft(b, &hundred)); }, 100},
+        {"blobmid 10 45", [&](const Blob* b) { std::free(blobmid(b, &start, &count)); }, 55},
+        {"r_blobmid 1 100", [&](const Blob* b) { std::free(r_blobmid(b, &one, &hundred)); }, 100},
+        {"blobline 2", [&](const Blob* b) { std::free(blobline(b, &two)); }, tarvo::kFirstRead},
+        {"b_strpos early", [&](const Blob* b) { std::free(b_strpos("fox", b)); }, tarvo::kFirstRead},
+        {"blobcompare of differing blobs", [&](const Blob* b) { std::free(blobcompare(b, MemoryBlob("x").get())); },
+         tarvo::kFirstRead},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned short seg : {256, 65535}) {
+            std::uint64_t reached = 0;
+            MemoryBlob blob = MemoryBlob::generated(
+                std::uint64_t{100} << 20,
+                [&](std::uint64_t at, char* out, std::size_t n) {
+                    for (std::size_t i = 0; i < n; ++i) out[i] = line[(at + i) % line.size()];
+                    reached = std::max(reached, at + n);
+                },
+                seg);
+            c.call(blob.get());
+            EXPECT_LE(reached, c.most) << c.what << ", segment " << seg;
+            EXPECT_GT(reached, 0u) << c.what;
+        }
+    }
+}
+
+// A replacement whose result is known to fit writes it while it reads the blob; one whose result
+// might pass the result limit counts it first and writes nothing before the whole blob is read.
+TEST(BlobFunctions, ReplacementWritesAsItReadsWhenItsResultIsKnownToFit)
+{
+    using Replace = Blob* (*)(const Blob*, const char*, const char*, const int*, const int*, Blob*);
+    // Few occurrences: the result fits, though the bound of the long replacement does not.
+    const std::string unit = "fox jumps over the lazy dog ";
+    constexpr std::uint64_t kLength = std::uint64_t{1} << 20;
+    const std::string long_repl(4096, 'w');
+    struct Case {
+        const char* what;
+        Replace replace;
+        std::string repl;
+        bool writes_while_reading;
+    };
+    const Case cases[] = {
+        {"blobreplacestring, short", &blobreplacestring, "wolf", true},
+        {"blobreplacestring, long", &blobreplacestring, long_repl, false},
+        // The UTF-8 form checks a text of this length whole before it writes anything: here the
+        // two ways differ only in the work done, and must give the same result.
+        {"u_blobreplacestring, short", &u_blobreplacestring, "w\xc3\xb6lf", false},
+        {"u_blobreplacestring, long", &u_blobreplacestring, long_repl, false},
+    };
+    const int all = 1, nocase = 0;
+    for (const Case& c : cases) {
+        MemoryBlob out = MemoryBlob::counting_result();
+        std::uint64_t written_before_end = 0;
+        MemoryBlob blob = MemoryBlob::generated(kLength, [&](std::uint64_t at, char* to, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = unit[(at + i) % unit.size()];
+            if (at + n == kLength) written_before_end = out.written_size();
+        });
+        c.replace(blob.get(), "fox", c.repl.c_str(), &all, &nocase, out.fresh());
+        ASSERT_FALSE(out.refused()) << c.what;
+        const std::uint64_t copies = kLength / unit.size();
+        const std::uint64_t repl_bytes = c.repl.size(), unit_rest = unit.size() - 3;
+        // The last copy is cut short by the blob's length, and its trailing space removed.
+        const std::uint64_t tail = kLength % unit.size();
+        EXPECT_EQ(out.written_size(), copies * (repl_bytes + unit_rest) - 1 + (tail > 3 ? repl_bytes + tail - 3 : tail))
+            << c.what;
+        EXPECT_EQ(written_before_end > 0, c.writes_while_reading) << c.what;
+    }
+}
+
+// Where a text ends before its trailing white space, for runs of one byte (passed over a word at a
+// time) broken by another white space byte or by text at every position.
+TEST(BlobFunctions, TrailingWhiteSpaceEndsWhereTheLastOtherByteIs)
+{
+    const tarvo::SpaceSet spaces;
+    for (const char run : {' ', '\r'}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                for (const char other : {'\t', 'x', '\0'}) {
+                    std::string s = "ab" + std::string(length, run);
+                    if (at < length) s[2 + at] = other;
+                    std::size_t expect = s.size();
+                    while (expect > 0 && std::isspace(static_cast<unsigned char>(s[expect - 1]))) --expect;
+                    EXPECT_EQ(spaces.trimmed(s), expect) << length << " " << at << " " << int(other);
+                }
+            }
+        }
     }
 }
