@@ -54,7 +54,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # What the database holds: its functions (tarvo's or not), the characters their texts are declared
-# with, what depends on them (a column with its characters), who may execute them, its roles and
+# with (a legacy declaration restored by gbak keeps only the bytes of its texts, so their characters
+# are counted from the bytes and the character set's width), what depends on them (a column with its characters), who may execute them, its roles and
 # who we are. One tagged line each, read by tarvo_decl.py.
 cat > "$work/state.sql" <<'SQL'
 SET HEADING OFF;
@@ -63,8 +64,12 @@ SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 
        || COALESCE(TRIM(rdb$entrypoint), '') || '|' || TRIM(rdb$owner_name) AS VARCHAR(1000))
     FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$package_name IS NULL;
 SELECT CAST('A|' || TRIM(a.rdb$function_name) || '|' || a.rdb$argument_position || '|'
-       || COALESCE(a.rdb$character_length, f.rdb$character_length, '') AS VARCHAR(1000))
+       || COALESCE(a.rdb$character_length, f.rdb$character_length,
+                   IIF(a.rdb$field_type IN (14, 37, 40),
+                       a.rdb$field_length / COALESCE(NULLIF(cs.rdb$bytes_per_character, 0), 1), NULL),
+                   '') AS VARCHAR(1000))
     FROM rdb$function_arguments a LEFT JOIN rdb$fields f ON f.rdb$field_name = a.rdb$field_source
+    LEFT JOIN rdb$character_sets cs ON cs.rdb$character_set_id = a.rdb$character_set_id
     WHERE a.rdb$package_name IS NULL;
 SELECT CAST('D|' || TRIM(d.rdb$depended_on_name) || '|'
        || COALESCE(TRIM(f.rdb$relation_name) || '.' || TRIM(f.rdb$field_name), TRIM(d.rdb$dependent_name))
