@@ -54,9 +54,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # What the database holds: its functions (tarvo's or not), the characters their texts are declared
-# with (a legacy declaration restored by gbak keeps only the bytes of its texts, so their characters
-# are counted from the bytes and the character set's width), what depends on them (a column with its characters), who may execute them, its roles and
-# who we are. One tagged line each, read by tarvo_decl.py.
+# with (a legacy declaration restored by gbak keeps only the bytes of its texts, so their
+# characters are counted from the bytes and the character set's width), what depends on them (a
+# column with its characters), who may execute them, its roles and who we are. One tagged line
+# each, read by tarvo_decl.py.
 cat > "$work/state.sql" <<'SQL'
 SET HEADING OFF;
 SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 0) || '|'
