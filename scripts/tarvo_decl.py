@@ -115,6 +115,11 @@ def quoted(name):
     return '"%s"' % name.replace('"', '""')
 
 
+def shown(name):
+    """A name as an administrator would write it in SQL: bare when it can be, else quoted."""
+    return name if re.fullmatch(r"[A-Z][A-Z0-9_$]*", name) else quoted(name)
+
+
 def parse_name(text):
     """An identifier as given on the command line -> the name as the catalog keeps it, or None.
 
@@ -161,17 +166,17 @@ def resolve_grantee(grantee, state):
         raise Refused("%s is neither a role of this database %s; nothing was changed. Create the "
                       "role first (CREATE ROLE %s, then GRANT %s TO a user), or give the kind for "
                       "a user the server knows some other way: --grant 'USER %s'"
-                      % (quoted(name), seen, quoted(name), quoted(name), quoted(name)))
+                      % (shown(name), seen, shown(name), shown(name), shown(name)))
     if kind == "USER":
         if name in roles:
             raise Refused("%s is a role of this database, not a user; nothing was changed"
-                          % quoted(name))
+                          % shown(name))
     elif kind == "ROLE":
         if name not in roles:
             raise Refused("no role %s in this database; nothing was changed. Create it first: "
-                          "CREATE ROLE %s" % (quoted(name), quoted(name)))
+                          "CREATE ROLE %s" % (shown(name), shown(name)))
     elif name not in state["objects"].get(kind, set()):
-        raise Refused("no %s %s in this database; nothing was changed" % (kind.lower(), quoted(name)))
+        raise Refused("no %s %s in this database; nothing was changed" % (kind.lower(), shown(name)))
     return kind, GRANTEE_CODES[kind]
 
 
