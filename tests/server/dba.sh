@@ -4,9 +4,9 @@
 #     and a trigger that use the functions): declare.sh finds nothing to change in the restored
 #     database, and the SQL tests and the stored objects answer there as before;
 #   - grants: a bare grantee that is neither a role nor a user refused (a role of that name can
-#     be made afterwards), the grant to the role once it exists, a user given by kind, grants to
-#     a procedure and a trigger (which call the functions with their own rights, where a view
-#     uses its caller's), and --revoke of each;
+#     be made afterwards), the grant to the role once it exists, a user given by kind (which
+#     blocks a role of that name until revoked), grants to a procedure and a trigger (which call
+#     the functions with their own rights; a view needs none), and --revoke of each;
 #   - declare.sh --drop: refused while anything uses the functions, naming each user of them, and
 #     without them every declaration and grant gone in one run.
 gbak_bin=gbak
@@ -58,8 +58,13 @@ roles=$(printf "SET HEADING OFF;\nSELECT COUNT(*) FROM rdb\$user_privileges WHER
 declare_refuses restored-legacy "no role NO_SUCH_ROLE in this database" --grant 'ROLE no_such_role'
 declare_refuses restored-legacy "no procedure NO_SUCH_PROC in this database" --grant 'PROCEDURE no_such_proc'
 declare_refuses restored-legacy "APP_USERS is a role of this database, not a user" --grant 'USER APP_USERS'
-declare_says restored-legacy "done: granted 563" --grant 'USER "Elsewhere"'
-declare_says restored-legacy "done: revoked 563" --revoke 'USER "Elsewhere"'
+# A user given by kind need not be known; a grant to a user blocks a role of that name until it
+# is revoked.
+declare_says restored-legacy "done: granted 563" --grant 'USER app_later'
+said=$(printf 'CREATE ROLE APP_LATER;\nCOMMIT;\n' | sql "$(dsn restored-legacy)" 2>&1) && fail "CREATE ROLE over a user's grants"
+grep -q 'user name APP_LATER could not be used for SQL role' <<< "$said" || fail "CREATE ROLE over a user's grants said: $said"
+declare_says restored-legacy "done: revoked 563" --revoke 'USER APP_LATER'
+printf 'CREATE ROLE APP_LATER;\nCOMMIT;\n' | sql "$(dsn restored-legacy)" || fail "CREATE ROLE after --revoke"
 declare_says restored-legacy "done: revoked 563" --revoke APP_USERS
 declare_says restored-legacy "nothing to change" --revoke APP_USERS
 # Stored code calls the functions with its own rights: a user who may run a procedure, or fire a
@@ -83,6 +88,9 @@ grep -q '900150983cd24fb0d6963f7d28e17f72' <<< "$(fire_trigger 11)" || fail "the
 echo "   with --grant 'PROCEDURE ...' and 'TRIGGER ...' both run"
 declare_says restored-legacy "done: revoked 563" --revoke 'PROCEDURE dep_round'
 grep -q 'no permission for EXECUTE access to FUNCTION' <<< "$(call_proc)" || fail "the procedure after --revoke: $(call_proc)"
+# grants.sh writes the same revokes as a script.
+"$top/scripts/grants.sh" --revoke 'TRIGGER dep_rows_digest' --sql-dir "$udfdir" | sql "$(dsn restored-legacy)" || fail "grants.sh --revoke through isql"
+declare_says restored-legacy "nothing to change" --revoke 'TRIGGER dep_rows_digest'
 
 # ---- --drop: refused while used, naming each user; then everything in one run
 declare_refuses restored-legacy "cannot drop tarvo's functions while other objects use them
@@ -90,7 +98,7 @@ procedure DEP_ROUND uses cmonthlonglang, zahlrunden
 trigger DEP_ROWS_DIGEST uses encryptmd5
 column DEP_VIEW.DIGEST uses encryptmd5
 column DEP_VIEW.UPPER_S uses \"UPPER\"" --drop
-[ "$(function_count restored-legacy)" = "563 $((563 * 2))" ] || fail "a refused --drop changed restored-legacy: $(function_count restored-legacy)"
+[ "$(function_count restored-legacy)" = "563 563" ] || fail "a refused --drop changed restored-legacy: $(function_count restored-legacy)"
 sql "$(dsn restored-legacy)" -i "$here/dependents_drop.sql" || fail "dependents_drop.sql"
 declare_says restored-legacy "done: dropped 563" --drop
 declare_says restored-legacy "nothing to change" --drop
