@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # sourced by run.sh, whose variables it uses
 # What an administrator does with tarvo in a server's databases beyond declaring it, sourced by
 # run.sh once its server runs and its databases are made (it uses run.sh's helpers and databases):
 #   - gbak backup and restore of a database of each form (the legacy one with a view, a procedure
