@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Declares tarvo's functions in an existing database, switches a database between the legacy and
-# the UDR form or between the full declarations and those of a text limit, and grants EXECUTE on
-# every function to a user or role. A second run with the same options changes nothing and says so.
+# the UDR form or between the full declarations and those of a text limit, grants EXECUTE on every
+# function to a user, role or stored object or revokes it, or drops every declaration. A second run
+# with the same options changes nothing and says so.
 #
-#   declare.sh DATABASE [--form legacy|udr] [--text-bytes N] [--grant USER_OR_ROLE] [--sql-dir DIR]
+#   declare.sh DATABASE [--form legacy|udr] [--text-bytes N] [--grant GRANTEE] [--revoke GRANTEE] [--sql-dir DIR]
+#   declare.sh DATABASE --drop [--sql-dir DIR]
+#
+# A GRANTEE is an existing role of the database or user of the server (TARVO_USERS, or a quoted
+# name such as '"Report Users"'), or a name after its kind: 'USER NAME' for a user the server
+# knows other than from its security database, 'ROLE NAME', and 'PROCEDURE NAME', 'FUNCTION
+# NAME', 'TRIGGER NAME' or 'PACKAGE NAME' for the stored code that calls the functions. A bare
+# name that is neither a role nor a user is refused. --revoke takes the EXECUTE grants of the
+# grantee away again (a bare name: those of the user or role of that name).
+# --drop drops every declaration of tarvo, of either form, with their grants; it is refused,
+# naming each of them, while views, procedures, triggers, functions, packages or computed columns
+# use the functions.
 #
 # DATABASE is what isql-fb takes: localhost/3050:/path/db.fdb over TCP, or a path for the
 # embedded engine. The user and password come from ISC_USER and ISC_PASSWORD (SYSDBA or the
@@ -23,12 +35,14 @@ usage() {
     sed -n 's/^#   \(declare\.sh .*\)/usage: \1/p' "$0" >&2
     exit 1
 }
-db= form= grant= sql_dir= text_bytes=
+db= form= grant= revoke= drop= sql_dir= text_bytes=
 while [ $# -gt 0 ]; do
     case $1 in
         --form) [ $# -ge 2 ] || usage; form=$2; shift 2 ;;
         --text-bytes) [ $# -ge 2 ] || usage; text_bytes=$2; shift 2 ;;
         --grant) [ $# -ge 2 ] || usage; grant=$2; shift 2 ;;
+        --revoke) [ $# -ge 2 ] || usage; revoke=$2; shift 2 ;;
+        --drop) drop=1; shift ;;
         --sql-dir) [ $# -ge 2 ] || usage; sql_dir=$2; shift 2 ;;
         -h|--help) usage ;;
         -*) echo "unknown option: $1" >&2; usage ;;
@@ -37,7 +51,9 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$db" ] || usage
 case $form in ''|legacy|udr) ;; *) echo "--form is legacy or udr" >&2; exit 1 ;; esac
-[ -n "$form$grant" ] || { echo "nothing asked: give --form, --grant or both" >&2; exit 1; }
+[ -z "$drop" ] || [ -z "$form$grant$revoke$text_bytes" ] \
+    || { echo "--drop goes alone: it drops every declaration and the grants on them" >&2; exit 1; }
+[ -n "$form$grant$revoke$drop" ] || { echo "nothing asked: give --form, --grant, --revoke or --drop" >&2; exit 1; }
 case $text_bytes in ''|[1-9]|[1-9][0-9]|[1-9][0-9][0-9]|[1-9][0-9][0-9][0-9]|[1-9][0-9][0-9][0-9][0-9]) ;;
     *) echo "--text-bytes is the text limit of installed scripts, such as 1000" >&2; exit 1 ;; esac
 [ -z "$text_bytes" ] || [ -n "$form" ] || { echo "--text-bytes needs --form" >&2; exit 1; }
@@ -48,6 +64,8 @@ command -v "$isql" > /dev/null || isql=isql
 plan_args=()
 [ -n "$form" ] && plan_args+=(--form "$form")
 [ -n "$grant" ] && plan_args+=(--grant "$grant")
+[ -n "$revoke" ] && plan_args+=(--revoke "$revoke")
+[ -n "$drop" ] && plan_args+=(--drop)
 [ -n "$sql_dir" ] && plan_args+=(--sql-dir "$sql_dir")
 [ -n "$text_bytes" ] && plan_args+=(--text-bytes "$text_bytes")
 
@@ -55,8 +73,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # What the database holds: its functions (tarvo's or not), the characters their texts are declared
-# with, what depends on them (a column with its characters), who may execute them, its roles and
-# who we are. One tagged line each, read by tarvo_decl.py.
+# with (a legacy declaration restored by gbak keeps only the bytes of its texts, so their
+# characters are counted from the bytes and the character set's width), what depends on them (a
+# column with its characters), who may execute them, its roles, the stored code that may be given
+# grants, and who we are. One tagged line each, read by tarvo_decl.py.
 cat > "$work/state.sql" <<'SQL'
 SET HEADING OFF;
 SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 0) || '|'
@@ -64,8 +84,12 @@ SELECT CAST('F|' || TRIM(rdb$function_name) || '|' || COALESCE(rdb$legacy_flag, 
        || COALESCE(TRIM(rdb$entrypoint), '') || '|' || TRIM(rdb$owner_name) AS VARCHAR(1000))
     FROM rdb$functions WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$package_name IS NULL;
 SELECT CAST('A|' || TRIM(a.rdb$function_name) || '|' || a.rdb$argument_position || '|'
-       || COALESCE(a.rdb$character_length, f.rdb$character_length, '') AS VARCHAR(1000))
+       || COALESCE(a.rdb$character_length, f.rdb$character_length,
+                   IIF(a.rdb$field_type IN (14, 37, 40),
+                       a.rdb$field_length / COALESCE(NULLIF(cs.rdb$bytes_per_character, 0), 1), NULL),
+                   '') AS VARCHAR(1000))
     FROM rdb$function_arguments a LEFT JOIN rdb$fields f ON f.rdb$field_name = a.rdb$field_source
+    LEFT JOIN rdb$character_sets cs ON cs.rdb$character_set_id = a.rdb$character_set_id
     WHERE a.rdb$package_name IS NULL;
 SELECT CAST('D|' || TRIM(d.rdb$depended_on_name) || '|'
        || COALESCE(TRIM(f.rdb$relation_name) || '.' || TRIM(f.rdb$field_name), TRIM(d.rdb$dependent_name))
@@ -78,12 +102,24 @@ SELECT CAST('G|' || TRIM(rdb$relation_name) || '|' || TRIM(rdb$user) || '|' || r
        || COALESCE(rdb$grant_option, 0) AS VARCHAR(1000))
     FROM rdb$user_privileges WHERE rdb$object_type = 15 AND rdb$privilege = 'X';
 SELECT CAST('R|' || TRIM(rdb$role_name) AS VARCHAR(1000)) FROM rdb$roles;
+SELECT CAST('O|PROCEDURE|' || TRIM(rdb$procedure_name) AS VARCHAR(1000)) FROM rdb$procedures
+    WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$package_name IS NULL;
+SELECT CAST('O|TRIGGER|' || TRIM(rdb$trigger_name) AS VARCHAR(1000)) FROM rdb$triggers
+    WHERE COALESCE(rdb$system_flag, 0) = 0;
+SELECT CAST('O|PACKAGE|' || TRIM(rdb$package_name) AS VARCHAR(1000)) FROM rdb$packages
+    WHERE COALESCE(rdb$system_flag, 0) = 0;
 SELECT CAST('U|' || CURRENT_USER AS VARCHAR(1000)) FROM rdb$database;
 SQL
 if ! "$isql" -q -b -ch UTF8 "$db" -i "$work/state.sql" > "$work/state.raw" 2>&1; then
     echo "cannot read the catalog of $db:" >&2
     cat "$work/state.raw" >&2
     exit 1
+fi
+# The users of the server, which a bare grantee may name. Only an administrator sees them all;
+# where they cannot be read at all, S- says so.
+if [ -n "$grant" ]; then
+    printf "SET HEADING OFF;\nSELECT CAST('S|' || TRIM(sec\$user_name) AS VARCHAR(1000)) FROM sec\$users;\n" > "$work/users.sql"
+    "$isql" -q -b -ch UTF8 "$db" -i "$work/users.sql" >> "$work/state.raw" 2> /dev/null || echo "S-" >> "$work/state.raw"
 fi
 sed 's/^[[:space:]]*//; s/[[:space:]]*$//' "$work/state.raw" > "$work/state"
 

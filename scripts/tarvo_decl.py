@@ -2,15 +2,21 @@
 """The declarations of tarvo's SQL functions in both forms, and the SQL that brings a database to
 one of them. Used by declare.sh and grants.sh.
 
-    tarvo_decl.py grants [--sql-dir DIR] GRANTEE
-        prints a script that grants EXECUTE on every function to GRANTEE (a user or a role);
-    tarvo_decl.py plan [--sql-dir DIR] [--text-bytes N] [--form legacy|udr] [--grant GRANTEE] STATE
+    tarvo_decl.py grants [--sql-dir DIR] [--revoke] GRANTEE
+        prints a script that grants EXECUTE on every function to GRANTEE (or revokes it);
+    tarvo_decl.py plan [--sql-dir DIR] [--text-bytes N] [--form legacy|udr] [--grant GRANTEE]
+                       [--revoke GRANTEE] [--drop] STATE
         reads what a database holds (STATE, as declare.sh queries it) and prints the statements
         that declare every function in the form asked for, switch those of the other form, give
         those of the form asked for whose texts are declared with other sizes the sizes of the
-        script, and grant what is missing. Exit status 0: statements printed; 3: nothing to
-        change; 4 and 5: as 3 and 0, but functions of the same names that are not tarvo's were
-        left alone; 1: refused (the reason on standard error).
+        script, grant what is missing and revoke what is asked; or, with --drop, that drop every
+        function of tarvo. Exit status 0: statements printed; 3: nothing to change; 4 and 5: as 3
+        and 0, but functions of the same names that are not tarvo's were left alone; 1: refused
+        (the reason on standard error).
+
+A GRANTEE is a user or role name (TARVO_USERS, or '"Report Users"' quoted), or such a name after
+the kind of object it names: USER, ROLE, PROCEDURE, FUNCTION, TRIGGER or PACKAGE ('PROCEDURE
+people_p').
 
 The declarations come from tarvo.sql and tarvo-udr.sql in --sql-dir (the installed UDF directory
 by default, where `cmake --install` puts both; the folder of this script when they lie beside it,
@@ -35,6 +41,8 @@ MODULE = "tarvo"
 # RDB$USER_TYPE of a grantee -> the word GRANT puts before its name.
 GRANTEE_KINDS = {1: "VIEW", 2: "TRIGGER", 5: "PROCEDURE", 8: "USER", 13: "ROLE", 15: "FUNCTION",
                  18: "PACKAGE"}
+# The kinds a grantee may be given as on the command line -> their RDB$USER_TYPE.
+GRANTEE_CODES = {"USER": 8, "ROLE": 13, "PROCEDURE": 5, "FUNCTION": 15, "TRIGGER": 2, "PACKAGE": 18}
 # RDB$DEPENDENT_TYPE -> what an administrator calls that object.
 DEPENDENT_KINDS = {0: "table", 1: "view", 2: "trigger", 3: "column", 4: "check constraint",
                    5: "procedure", 15: "function", 18: "package header", 19: "package body"}
@@ -108,8 +116,13 @@ def quoted(name):
     return '"%s"' % name.replace('"', '""')
 
 
-def parse_grantee(text):
-    """A user or role name as given on the command line -> the name as the catalog keeps it.
+def shown(name):
+    """A name as an administrator would write it in SQL: bare when it can be, else quoted."""
+    return name if re.fullmatch(r"[A-Z][A-Z0-9_$]*", name) else quoted(name)
+
+
+def parse_name(text):
+    """An identifier as given on the command line -> the name as the catalog keeps it, or None.
 
     Only identifiers pass: plain ones (letters, digits, _ and $, starting with a letter) or one
     double-quoted identifier with its inner quotes doubled. Anything else could carry SQL into
@@ -121,8 +134,51 @@ def parse_grantee(text):
         name = m.group(1).replace('""', '"')
         if len(name) <= 31 and name.strip() and all(" " <= c <= "~" for c in name):
             return name
-    raise Refused("not a user or role name: %r (a plain identifier such as TARVO_USERS, or a "
-                  "double-quoted one such as '\"Report Users\"')" % text)
+    return None
+
+
+def parse_grantee(text):
+    """A grantee as given on the command line -> (its kind or None, its name)."""
+    kind, name = None, parse_name(text)
+    m = re.fullmatch(r"(?i)(%s)\s+(\S.*)" % "|".join(GRANTEE_CODES), text.strip())
+    if name is None and m:
+        kind, name = m.group(1).upper(), parse_name(m.group(2).strip())
+    if name is None:
+        raise Refused("not a user or role name: %r (a plain identifier such as TARVO_USERS, a "
+                      "double-quoted one such as '\"Report Users\"', or one of them after its kind: "
+                      "%s)" % (text, ", ".join(GRANTEE_CODES)))
+    return kind, name
+
+
+def resolve_grantee(grantee, state):
+    """(kind, RDB$USER_TYPE) of a grantee to be given grants in this database, or Refused.
+
+    A bare name must be a role of the database or a user of the server: GRANT takes any other
+    name as a user's, and a role of that name can then no longer be made."""
+    kind, name = grantee
+    roles, users = state["roles"], state["users"]
+    if kind is None:
+        if name in roles:
+            return "ROLE", 13
+        if users is not None and name in users:
+            return "USER", 8
+        seen = ("nor a user of the server" if users is not None else
+                "and the server's users cannot be read here to find a user of that name")
+        raise Refused("%s is neither a role of this database %s; nothing was changed. Create the "
+                      "role first (CREATE ROLE %s, then GRANT %s TO a user), or give the kind for "
+                      "a user the server knows some other way: --grant 'USER %s'"
+                      % (shown(name), seen, shown(name), shown(name), shown(name)))
+    if kind == "USER":
+        if name in roles:
+            raise Refused("%s is a role of this database, not a user; nothing was changed"
+                          % shown(name))
+    elif kind == "ROLE":
+        if name not in roles:
+            raise Refused("no role %s in this database; nothing was changed. Create it first: "
+                          "CREATE ROLE %s" % (shown(name), shown(name)))
+    elif name not in state["objects"].get(kind, set()):
+        raise Refused("no %s %s in this database; nothing was changed" % (kind.lower(), shown(name)))
+    return kind, GRANTEE_CODES[kind]
 
 
 TEXT_SIZE = re.compile(r"\b(?:CSTRING|VARCHAR|CHAR)\s*\(\s*(\d+)\s*\)", re.I)
@@ -195,8 +251,10 @@ def load(sql_dir, text_bytes=0):
             for key, (sql, entry, stmt, sizes) in legacy.items()]
 
 
-def grant_statement(sql_name, kind, grantee, option=False):
-    kind = "" if kind in ("USER", "ROLE", None) else kind + " "
+def grant_statement(sql_name, kind, grantee, option=False, revoke=False):
+    kind = "" if kind is None else kind + " "
+    if revoke:
+        return "REVOKE EXECUTE ON FUNCTION %s FROM %s%s;" % (sql_name, kind, quoted(grantee))
     return "GRANT EXECUTE ON FUNCTION %s TO %s%s%s;" % (sql_name, kind, quoted(grantee),
                                                         " WITH GRANT OPTION" if option else "")
 
@@ -205,8 +263,10 @@ def read_state(path):
     """The lines declare.sh writes: F|name|legacy flag|engine|module|entry point|owner,
     A|function|argument position|characters (empty for no text),
     D|function|dependent|type|characters of a dependent column (empty for the others),
-    G|function|grantee|grantee type|grant option, R|role, U|user."""
-    state = {"functions": {}, "sizes": {}, "deps": {}, "grants": {}, "roles": set(), "user": ""}
+    G|function|grantee|grantee type|grant option, R|role, U|user, O|kind|name of a procedure,
+    trigger or package, S|user of the server (S- alone: the server's users could not be read)."""
+    state = {"functions": {}, "sizes": {}, "deps": {}, "grants": {}, "roles": set(), "user": "",
+             "objects": {}, "users": set()}
     with open(path, encoding="utf-8") as f:
         for line in f:
             parts = line.rstrip().split("|")
@@ -227,6 +287,13 @@ def read_state(path):
                 state["roles"].add(parts[1])
             elif tag == "U" and len(parts) == 2:
                 state["user"] = parts[1]
+            elif tag == "O" and len(parts) == 3:
+                state["objects"].setdefault(parts[1], set()).add(parts[2])
+            elif tag == "S" and len(parts) == 2 and state["users"] is not None:
+                state["users"].add(parts[1])
+            elif tag == "S-":
+                state["users"] = None
+    state["objects"]["FUNCTION"] = set(state["functions"])
     return state
 
 
@@ -246,10 +313,39 @@ def used_by(functions):
             for name, deps in functions]
 
 
-def plan(decls, state, form, grantee):
-    """(statements, report lines) that bring the database to `form` and grant `grantee`."""
+def plan_drop(decls, state):
+    """(statements, report lines, foreign) that drop every function of tarvo, in either form."""
+    sql, foreign, users = [], [], {}
+    for key, sql_name, entry, _ in decls:
+        fn = state["functions"].get(key)
+        if not fn:
+            continue
+        if not form_of(fn, entry):
+            foreign.append(sql_name)
+            continue
+        for dependent, kind, _ in state["deps"].get(key, []):
+            users.setdefault((DEPENDENT_KINDS.get(kind, "object"), dependent), []).append(sql_name)
+        # Dropping a function drops the grants on it as well.
+        sql.append("DROP FUNCTION %s;" % sql_name)
+    if users:
+        raise Refused("cannot drop tarvo's functions while other objects use them; nothing was "
+                      "changed. Drop these objects first (or change them not to use tarvo):\n  "
+                      + "\n  ".join("%s %s uses %s" % (kind, name, ", ".join(fns))
+                                     for (kind, name), fns in sorted(users.items())))
+    report = []
+    if foreign:
+        report.append("warning: left alone, declared in this database by another module or by hand: "
+                      + ", ".join(foreign))
+    report.append(("would change: dropped %d" % len(sql)) if sql else "nothing to change")
+    return sql, report, foreign
+
+
+def plan(decls, state, form, grantee, revokee=None):
+    """(statements, report lines) that bring the database to `form`, grant `grantee` and revoke
+    `revokee`."""
     sql, report, foreign, blocked, outgrown = [], [], [], [], []
-    counts = {"declared": 0, "switched": 0, "resized": 0, "granted": 0, "granted again": 0}
+    counts = {"declared": 0, "switched": 0, "resized": 0, "granted": 0, "granted again": 0,
+              "revoked": 0}
     present = set()
     for key, sql_name, entry, stmts in decls:
         fn = state["functions"].get(key)
@@ -311,11 +407,23 @@ def plan(decls, state, form, grantee):
         report.append("warning: left alone, declared in this database by another module or by hand: "
                       + ", ".join(foreign))
     if grantee is not None:
+        kind, code = resolve_grantee(grantee, state)
+        name = grantee[1]
         for key, sql_name, *_ in decls:
-            if key in present and (grantee, 13 if grantee in state["roles"] else 8) not in \
+            if key in present and (name, code) not in \
                     [(w, k) for w, k, _ in state["grants"].get(key, [])]:
-                sql.append(grant_statement(sql_name, None, grantee))
+                sql.append(grant_statement(sql_name, kind, name))
                 counts["granted"] += 1
+    if revokee is not None:
+        # A bare name is the user's or the role's, whichever holds the grants.
+        kind, name = revokee
+        codes = (GRANTEE_CODES[kind],) if kind else (8, 13)
+        for key, sql_name, *_ in decls:
+            if key not in present:
+                continue
+            for code in sorted({k for w, k, _ in state["grants"].get(key, []) if w == name and k in codes}):
+                sql.append(grant_statement(sql_name, GRANTEE_KINDS[code], name, revoke=True))
+                counts["revoked"] += 1
     done = ["%s %d" % (what, n) for what, n in counts.items() if n]
     report.append(("would change: " + ", ".join(done)) if done else "nothing to change")
     return sql, report, foreign
@@ -338,10 +446,13 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="command", required=True)
     g = sub.add_parser("grants")
+    g.add_argument("--revoke", action="store_true")
     g.add_argument("grantee")
     p = sub.add_parser("plan")
     p.add_argument("--form", choices=("legacy", "udr"))
     p.add_argument("--grant")
+    p.add_argument("--revoke")
+    p.add_argument("--drop", action="store_true")
     p.add_argument("state")
     for s in (g, p):
         s.add_argument("--sql-dir", default=None)
@@ -350,14 +461,27 @@ def main(argv):
     try:
         decls = load(opts.sql_dir or default_sql_dir(), opts.text_bytes)
         if opts.command == "grants":
-            grantee = parse_grantee(opts.grantee)
-            print("/* EXECUTE on every function of tarvo (either form) to %s. */" % quoted(grantee))
+            kind, name = parse_grantee(opts.grantee)
+            who = ("%s " % kind if kind else "") + quoted(name)
+            if opts.revoke:
+                print("/* EXECUTE on every function of tarvo (either form) revoked from %s. */" % who)
+            else:
+                print("/* EXECUTE on every function of tarvo (either form) to %s. A bare name is "
+                      "a role's if the database has that role, else a user's: create a role "
+                      "before this runs. */" % who)
             for _, sql_name, *_ in decls:
-                print(grant_statement(sql_name, None, grantee))
+                print(grant_statement(sql_name, kind, name, revoke=opts.revoke))
             print("COMMIT;")
             return 0
-        grantee = parse_grantee(opts.grant) if opts.grant is not None else None
-        sql, report, foreign = plan(decls, read_state(opts.state), opts.form, grantee)
+        state = read_state(opts.state)
+        if opts.drop:
+            sql, report, foreign = plan_drop(decls, state)
+        else:
+            grantee = parse_grantee(opts.grant) if opts.grant is not None else None
+            revokee = parse_grantee(opts.revoke) if opts.revoke is not None else None
+            if grantee and revokee and grantee[1] == revokee[1]:
+                raise Refused("--grant and --revoke name the same grantee")
+            sql, report, foreign = plan(decls, state, opts.form, grantee, revokee)
     except (Refused, OSError) as e:
         print("%s" % e, file=sys.stderr)
         return 1

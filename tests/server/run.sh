@@ -11,6 +11,8 @@
 #   - a database with a view, a procedure and a trigger switched from the legacy form to the UDR
 #     form in place, to the declarations of the 1000-byte text limit and back, and back to the
 #     legacy form, its objects and the SQL tests checked after each step;
+#   - gbak backup and restore of both forms, grants to roles, users and stored code, revokes, and
+#     every declaration dropped (dba.sh);
 #   - long blob calls cancelled through MON$STATEMENTS and by killing their client, in both forms
 #     (cancel.sh).
 #   run.sh BUILD_DIR [--only-cancel]
@@ -224,8 +226,8 @@ step "switching forms in place: legacy -> UDR -> legacy"
 create_db switch
 declare_says switch "done: declared $n, granted $n" --form legacy --grant TARVO_APP
 sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql"
-check_dependents() {
-    "$fb_isql" -q -ch UTF8 "$(dsn switch)" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
+check_dependents() {   # LABEL [DATABASE, default switch]
+    "$fb_isql" -q -ch UTF8 "$(dsn "${2:-switch}")" -i "$here/dependents_check.sql" > "$work/dependents.$1" 2>&1 || true
     diff -u "$here/dependents.out" "$work/dependents.$1" || fail "the view, procedure and trigger ($1)"
     echo "   view, procedure and trigger answer as expected ($1)"
 }
@@ -257,6 +259,7 @@ declare_says switch "nothing to change" --form legacy --grant TARVO_APP
 sql "$(dsn switch)" -i "$here/dependents.sql" || fail "dependents.sql again"
 check_dependents legacy-again
 run_sql_tests switch legacy dml-only
+step "gbak backup and restore of both forms, grants and revokes, --drop (dba.sh)"; . "$here/dba.sh"
 
 stop_server
 grep -q . "$root/server.out" && { echo "the server wrote:"; cat "$root/server.out"; }
