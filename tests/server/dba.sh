@@ -52,21 +52,21 @@ run_sql_tests restored-udr udr dml-only
 declare_refuses restored-legacy "APP_USERS is neither a role of this database nor a user of the server
 CREATE ROLE APP_USERS" --grant APP_USERS
 printf 'CREATE ROLE APP_USERS;\nCOMMIT;\n' | sql "$(dsn restored-legacy)" || fail "CREATE ROLE after a refused grant"
-declare_says restored-legacy "done: granted 563" --grant APP_USERS
+declare_says restored-legacy "done: granted $n" --grant APP_USERS
 roles=$(printf "SET HEADING OFF;\nSELECT COUNT(*) FROM rdb\$user_privileges WHERE rdb\$user = 'APP_USERS' AND rdb\$user_type = 13;\n" \
     | sql "$(dsn restored-legacy)" | awk 'NF { print $1 }')
-[ "$roles" = 563 ] || fail "the grants to APP_USERS are not a role's: $roles"
+[ "$roles" = "$n" ] || fail "the grants to APP_USERS are not a role's: $roles"
 declare_refuses restored-legacy "no role NO_SUCH_ROLE in this database" --grant 'ROLE no_such_role'
 declare_refuses restored-legacy "no procedure NO_SUCH_PROC in this database" --grant 'PROCEDURE no_such_proc'
 declare_refuses restored-legacy "APP_USERS is a role of this database, not a user" --grant 'USER APP_USERS'
 # A user given by kind need not be known; a grant to a user blocks a role of that name until it
 # is revoked.
-declare_says restored-legacy "done: granted 563" --grant 'USER app_later'
+declare_says restored-legacy "done: granted $n" --grant 'USER app_later'
 said=$(printf 'CREATE ROLE APP_LATER;\nCOMMIT;\n' | sql "$(dsn restored-legacy)" 2>&1) && fail "CREATE ROLE over a user's grants"
 grep -q 'user name APP_LATER could not be used for SQL role' <<< "$said" || fail "CREATE ROLE over a user's grants said: $said"
-declare_says restored-legacy "done: revoked 563" --revoke 'USER APP_LATER'
+declare_says restored-legacy "done: revoked $n" --revoke 'USER APP_LATER'
 printf 'CREATE ROLE APP_LATER;\nCOMMIT;\n' | sql "$(dsn restored-legacy)" || fail "CREATE ROLE after --revoke"
-declare_says restored-legacy "done: revoked 563" --revoke APP_USERS
+declare_says restored-legacy "done: revoked $n" --revoke APP_USERS
 declare_says restored-legacy "nothing to change" --revoke APP_USERS
 # Stored code calls the functions with its own rights: a user who may run a procedure, or fire a
 # trigger, but holds no grant on the functions, runs them once the procedure or the trigger has
@@ -81,13 +81,13 @@ fire_trigger() { printf 'INSERT INTO dep_rows (id, s) VALUES (%d, %s);\nSELECT d
 grep -q 'no permission for EXECUTE access to FUNCTION' <<< "$(call_proc)" || fail "a procedure without grants: $(call_proc)"
 grep -q 'no permission for EXECUTE access to FUNCTION ENCRYPTMD5' <<< "$(fire_trigger 10)" || fail "a trigger without grants: $(fire_trigger 10)"
 echo "   as a user without grants: the view answers, the procedure and the trigger are refused"
-declare_says restored-legacy "done: granted 563" --grant 'PROCEDURE dep_round'
-declare_says restored-legacy "done: granted 563" --grant 'TRIGGER dep_rows_digest'
+declare_says restored-legacy "done: granted $n" --grant 'PROCEDURE dep_round'
+declare_says restored-legacy "done: granted $n" --grant 'TRIGGER dep_rows_digest'
 declare_says restored-legacy "nothing to change" --grant 'PROCEDURE DEP_ROUND'
 grep -q '2\.68' <<< "$(call_proc)" || fail "the procedure with its grants: $(call_proc)"
 grep -q '900150983cd24fb0d6963f7d28e17f72' <<< "$(fire_trigger 11)" || fail "the trigger with its grants: $(fire_trigger 11)"
 echo "   with --grant 'PROCEDURE ...' and 'TRIGGER ...' both run"
-declare_says restored-legacy "done: revoked 563" --revoke 'PROCEDURE dep_round'
+declare_says restored-legacy "done: revoked $n" --revoke 'PROCEDURE dep_round'
 grep -q 'no permission for EXECUTE access to FUNCTION' <<< "$(call_proc)" || fail "the procedure after --revoke: $(call_proc)"
 # grants.sh writes the same revokes as a script.
 "$top/scripts/grants.sh" --revoke 'TRIGGER dep_rows_digest' --sql-dir "$udfdir" | sql "$(dsn restored-legacy)" || fail "grants.sh --revoke through isql"
@@ -99,12 +99,12 @@ procedure DEP_ROUND uses cmonthlonglang, zahlrunden
 trigger DEP_ROWS_DIGEST uses encryptmd5
 column DEP_VIEW.DIGEST uses encryptmd5
 column DEP_VIEW.UPPER_S uses \"UPPER\"" --drop
-[ "$(function_count restored-legacy)" = "563 563" ] || fail "a refused --drop changed restored-legacy: $(function_count restored-legacy)"
+[ "$(function_count restored-legacy)" = "$n $n" ] || fail "a refused --drop changed restored-legacy: $(function_count restored-legacy)"
 sql "$(dsn restored-legacy)" -i "$here/dependents_drop.sql" || fail "dependents_drop.sql"
-declare_says restored-legacy "done: dropped 563" --drop
+declare_says restored-legacy "done: dropped $n" --drop
 declare_says restored-legacy "nothing to change" --drop
 [ "$(function_count restored-legacy)" = "0 0" ] || fail "--drop left in restored-legacy: $(function_count restored-legacy)"
-declare_says restored-udr "done: dropped 563" --drop
+declare_says restored-udr "done: dropped $n" --drop
 [ "$(function_count restored-udr)" = "0 0" ] || fail "--drop left in restored-udr: $(function_count restored-udr)"
 # Declared again afterwards as if it had never been there.
-declare_says restored-udr "done: declared 563, granted 563" --form udr --grant TARVO_CALLER
+declare_says restored-udr "done: declared $n, granted $n" --form udr --grant TARVO_CALLER
