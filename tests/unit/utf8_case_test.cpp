@@ -143,7 +143,7 @@ TEST(Utf8Case, CutsAndIllFormedBytesWhereverThePiecesMeet)
 {
     // Each filler brings the mapped text to a few bytes around the limit, so that the cut falls in
     // an ASCII run, into a table character, and into a run ICU maps.
-    const char* const tails[] = {"a", "\xC3\x9F", "\xCE\x90", "\xEF\xAC\x83", "\xE2\x9C\x93", "\xF0\x90\x90\xA8", "\xCE\xA3a"};
+    const char* const tails[] = {"a", "\xC3\x9F", "\xCE\x90", "\xEF\xAC\x83", "\xE2\x9C\x93", "\xF0\x90\x90\xA8", "\xCE\xA3" "a"};
     for (std::size_t fill = 32755; fill <= 32766; ++fill)
         for (const char* tail : tails) {
             const std::string text = std::string(fill, 'x') + tail + tail;
@@ -159,6 +159,22 @@ TEST(Utf8Case, CutsAndIllFormedBytesWhereverThePiecesMeet)
             const std::string text = before + b + "z";
             for (const Mapping& m : kMappings) ASSERT_EQ(take_text(m.fn(text.c_str())), std::nullopt) << m.name << " " << text;
         }
+}
+
+TEST(Utf8Case, AsciiTextsOfEveryLengthAroundTheScanStepsAndTheLimit)
+{
+    // All-ASCII texts take their own path; one byte beyond ASCII anywhere, also far from the start
+    // and just past a step of the scan, sends the text back to the others. The lengths sit around
+    // the scan's 16-byte and 256-byte steps and the result's 32764 bytes.
+    const std::string pattern = "The Quick brown FOX, 0123 [at] `x` {y} ~z@ \t\r\n";
+    for (const std::size_t len : {0u, 1u, 15u, 16u, 17u, 255u, 256u, 257u, 511u, 512u, 513u, 32763u, 32764u, 32765u, 40000u}) {
+        std::string ascii;
+        while (ascii.size() < len) ascii += pattern;
+        ascii.resize(len);
+        for (const std::string& text : {ascii, ascii + "\xC3\x84", ascii + "\xCE\xA3", ascii + "\xC3", ascii + "\x7F\x01"})
+            for (const Mapping& m : kMappings)
+                ASSERT_EQ(take_text(m.fn(text.c_str())), plain_path(text, m.icu)) << m.name << " " << len << " " << text.size();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+-- The fast paths of the whole-text functions answer as their general paths and as the built-ins do:
+-- ASCII case mapping, trailing white space of one repeated byte, searches in repetitive text.
+SELECT u_upper('Hello, World 42 [x] `y` {z} ~@') AS upper_ascii,
+       u_lower('Hello, World 42 [x] `y` {z} ~@') AS lower_ascii,
+       u_upper('') AS upper_empty,
+       u_lower('ΑΣ a') AS lower_sigma_before_ascii,
+       u_lower('ΑΣa') AS lower_sigma_inside_word,
+       u_upper(rpad('', 700, 'The quick brown FOX. ')) = upper(rpad('', 700, 'The quick brown FOX. ')) AS upper_700_as_upper,
+       u_lower(rpad('', 700, 'The quick brown FOX. ')) = lower(rpad('', 700, 'The quick brown FOX. ')) AS lower_700_as_lower,
+       u_upper(rpad('', 600, 'abc ') || 'ä') = upper(rpad('', 600, 'abc ') || 'ä') AS upper_late_umlaut,
+       char_length(u_lower(rpad('', 900, 'AbC'))) AS lower_900_length
+FROM rdb$database;
