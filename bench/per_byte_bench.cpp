@@ -100,13 +100,22 @@ void BM_u_lower(benchmark::State& state)
 }
 BENCHMARK(BM_u_lower)->DenseRange(0, 4)->ArgName("input");
 
-// ---- rtrim: 32 000 bytes ending in a few blanks, or in a long run of mixed white space
+// ---- rtrim: 32 000 bytes ending in a few blanks, in a long run of blanks (a CHAR column's
+// padding), or in a long run of mixed white space
+std::string rtrim_input(int kind)
+{
+    switch (kind) {
+    case 0: return repeated("Zeile 12 M\xE4rz ", 31997) + "   ";
+    case 1: return "x" + repeated(" \t\r\n", 31999);
+    default: return "x" + std::string(31999, ' ');
+    }
+}
+
 void BM_rtrim(benchmark::State& state)
 {
-    const std::string s = state.range(0) == 0 ? repeated("Zeile 12 M\xE4rz ", 31997) + "   "
-                                               : "x" + repeated(" \t\r\n", 31999);
+    const std::string s = rtrim_input(static_cast<int>(state.range(0)));
     per_byte(state, s.size(), [&] { return rtrim(s.c_str()); });
 }
-BENCHMARK(BM_rtrim)->Arg(0)->Arg(1)->ArgName("input");
+BENCHMARK(BM_rtrim)->DenseRange(0, 2)->ArgName("input");
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scans over byte ranges that look at 16 bytes a step (SSE2, which every x86-64 has) or 8 (word
 // tricks elsewhere) instead of one: counting a byte, counting the starts of words, finding the
-// first byte at or above 0x80, and mapping ASCII letters to the other case. Each answers exactly
+// first byte at or above 0x80, mapping ASCII letters to the other case, and passing back over a
+// run of one byte. Each answers exactly
 // what the plain byte loop in its comment answers; the blob counts and the UTF-8 case mapping run
 // over them.
 #pragma once
@@ -26,5 +27,26 @@ std::size_t ascii_prefix(std::string_view s) noexcept;
 // Copies the first n bytes of src, all ASCII, to dest with a-z made A-Z (to_upper) or A-Z made a-z;
 // every other byte stays.
 void ascii_case(char* dest, const char* src, std::size_t n, bool to_upper) noexcept;
+
+// n less the 8-byte words of byte c that end at n in s, so that the run of c ending at n is
+// passed over 8 bytes a step (fewer than 8 of them may remain before the returned length):
+//   while (n >= 8 && s[n - 8], ..., s[n - 1] are all c) n -= 8;
+std::size_t skip_run_back(const char* s, std::size_t n, unsigned char c) noexcept;
+
+// Length of s without its trailing bytes for which is_space(unsigned char) holds; a run of one
+// repeated byte among them (a text padded with blanks) is passed over 8 bytes a step:
+//   while (n > 0 && is_space(s[n - 1])) --n;
+template <class IsSpace>
+std::size_t trimmed_length(std::string_view s, const IsSpace& is_space) noexcept
+{
+    std::size_t n = s.size();
+    while (n > 0) {
+        const auto c = static_cast<unsigned char>(s[n - 1]);
+        if (!is_space(c)) break;
+        --n;
+        if (n >= 8 && static_cast<unsigned char>(s[n - 1]) == c) n = skip_run_back(s.data(), n, c);
+    }
+    return n;
+}
 
 }  // namespace tarvo

@@ -1,4 +1,5 @@
 #include "tarvo/blob.h"
+#include "tarvo/byte_scan.h"
 #include "tarvo/case_tables.h"
 
 #include <algorithm>
@@ -144,19 +145,7 @@ std::string read_blob_text(const Blob* b)
 
 std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
 {
-    std::size_t n = s.size();
-    while (n > 0) {
-        const auto c = static_cast<unsigned char>(s[n - 1]);
-        if (!(*this)(c)) break;
-        --n;
-        // A run of one white space byte (a blob padded with blanks) is passed over 8 bytes a step.
-        if (n >= 8 && static_cast<unsigned char>(s[n - 1]) == c) {
-            const std::uint64_t run = 0x0101010101010101ULL * c;
-            std::uint64_t word;
-            while (n >= 8 && (std::memcpy(&word, s.data() + n - 8, 8), word == run)) n -= 8;
-        }
-    }
-    return n;
+    return trimmed_length(s, *this);
 }
 
 void TextEnd::see(std::string_view chunk, std::uint64_t at) noexcept

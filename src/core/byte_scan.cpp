@@ -117,4 +117,12 @@ void ascii_case(char* dest, const char* src, std::size_t n, bool to_upper) noexc
     }
 }
 
+std::size_t skip_run_back(const char* s, std::size_t n, unsigned char c) noexcept
+{
+    const std::uint64_t run = 0x0101010101010101ULL * c;
+    std::uint64_t word;
+    while (n >= 8 && (std::memcpy(&word, s + n - 8, 8), word == run)) n -= 8;
+    return n;
+}
+
 }  // namespace tarvo

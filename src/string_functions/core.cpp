@@ -3,6 +3,7 @@
 //
 // Results are built in the result block and never pass kMaxText bytes: a repetition or a padding
 // width that asks for more is cut there.
+#include "tarvo/blob.h"
 #include "tarvo/entry_points.h"
 #include "tarvo/strings.h"
 
@@ -234,12 +235,13 @@ TARVO_EXPORT char* ltrim(const char* s)
     return tarvo::text_result(text);
 }
 
+// A long trailing run of one white-space byte (the padding of a CHAR value) is passed over 8 bytes
+// a step.
 TARVO_EXPORT char* rtrim(const char* s)
 {
     if (!s) return nullptr;
-    std::string_view text = text_of(s);
-    while (!text.empty() && tarvo::is_space(text.back())) text.remove_suffix(1);
-    return tarvo::text_result(text);
+    const std::string_view text = text_of(s);
+    return tarvo::text_result(text.substr(0, tarvo::SpaceSet().trimmed(text)));
 }
 
 TARVO_EXPORT char* lrtrim(const char* s)

@@ -10,3 +10,9 @@ SELECT u_upper('Hello, World 42 [x] `y` {z} ~@') AS upper_ascii,
        u_upper(rpad('', 600, 'abc ') || 'ä') = upper(rpad('', 600, 'abc ') || 'ä') AS upper_late_umlaut,
        char_length(u_lower(rpad('', 900, 'AbC'))) AS lower_900_length
 FROM rdb$database;
+
+SELECT char_length(rtrim('x' || rpad('', 700, ' '))) AS rtrim_blank_run,
+       '[' || rtrim('a b' || rpad('', 300, ' ') || ascii_char(9) || rpad('', 40, ' ')) || ']' AS rtrim_broken_run,
+       char_length(rtrim(rpad('', 900, ' '))) AS rtrim_only_blanks,
+       rtrim('x' || rpad('', 500, ' ')) = trim(TRAILING FROM 'x' || rpad('', 500, ' ')) AS rtrim_as_trim
+FROM rdb$database;

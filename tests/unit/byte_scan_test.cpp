@@ -96,4 +96,23 @@ TEST(ByteScan, AsciiPrefixAndCase)
     }
 }
 
+TEST(ByteScan, TrimmedLengthMatchesThePlainLoop)
+{
+    // Texts ending in runs of one white-space byte of every length around the 8-byte step, broken
+    // by another white-space byte or by a text byte equal to none of them, and in mixed runs.
+    const auto is_space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = random_text(rng, rng() % 6, "ab \t");
+        const std::size_t pieces = rng() % 4;
+        for (std::size_t p = 0; p < pieces; ++p) text += std::string(rng() % 40, " \t\rx"[rng() % 4]);
+        std::size_t plain = text.size();
+        while (plain > 0 && is_space(static_cast<unsigned char>(text[plain - 1]))) --plain;
+        ASSERT_EQ(tarvo::trimmed_length(text, is_space), plain) << "round " << round << " [" << text << "]";
+    }
+    EXPECT_EQ(tarvo::trimmed_length("", is_space), 0u);
+    EXPECT_EQ(tarvo::trimmed_length(std::string(1000, ' '), is_space), 0u);
+    EXPECT_EQ(tarvo::trimmed_length("x" + std::string(17, ' ') + "\t" + std::string(16, ' '), is_space), 1u);
+}
+
 }  // namespace

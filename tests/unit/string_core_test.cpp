@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 using namespace tarvo_test;
 
@@ -137,6 +138,15 @@ TEST(StringCore, TrimStripCollapse)
         {ltrim, "\t\n a ", "a "},   {rtrim, " a\r\n\v\f", " a"}, {lrtrim, "\xA0x\xA0", "\xA0x\xA0"},
     };
     for (const auto& c : trims) EXPECT_EQ(take_text(c.fn(c.s)), c.expected) << '[' << c.s << ']';
+    // Long trailing runs of one byte, passed over a word at a time, ending in another white-space
+    // byte, or standing behind bytes that are not white space here (0xA0 in the C locale).
+    const std::pair<std::string, std::string> long_trims[] = {
+        {"x" + std::string(20, ' ') + "\t" + std::string(9, ' '), "x"},
+        {std::string(16, '\xA0') + std::string(16, ' '), std::string(16, '\xA0')},
+        {"ab" + std::string(8, 'b') + std::string(31, '\n'), "ab" + std::string(8, 'b')},
+        {std::string(32767, ' '), ""},
+    };
+    for (const auto& [s, expected] : long_trims) EXPECT_EQ(take_text(rtrim(s.c_str())), expected) << s.size();
 
     struct SetCase { TextText fn; const char* s; const char* set; const char* expected; };
     const SetCase sets[] = {
