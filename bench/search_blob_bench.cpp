@@ -148,6 +148,34 @@ void BM_b_strpos_near_miss_8MiB(benchmark::State& state)
 }
 BENCHMARK(BM_b_strpos_near_miss_8MiB)->Apply(near_miss_args)->Unit(benchmark::kMillisecond);
 
+// A short pattern whose rarest byte is everywhere in the text, so that the prefilter stops at every
+// position or every other one, beside the common case of prose: 8 MiB, no occurrence.
+struct Repetitive {
+    const char* piece;
+    const char* pattern;
+};
+const Repetitive kRepetitive[] = {
+    {"The quick brown fox jumps over the lazy dog. ", "lazy cat"},   // prose
+    {"b", "ab"},                                                      // one repeated byte
+    {"xy", "yy"},                                                     // a hit every other byte
+};
+
+void BM_b_strpos_repetitive_8MiB(benchmark::State& state)
+{
+    const Repetitive& r = kRepetitive[state.range(0)];
+    std::string text;
+    while (text.size() < (std::size_t{8} << 20)) text += r.piece;
+    MemoryBlob blob(text, 65535);
+    const bool nocase = state.range(1) != 0;
+    for (auto _ : state) {
+        int* hit = nocase ? b_textpos(r.pattern, blob.fresh()) : b_strpos(r.pattern, blob.fresh());
+        benchmark::DoNotOptimize(hit);
+        std::free(hit);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
+}
+BENCHMARK(BM_b_strpos_repetitive_8MiB)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"input", "nocase"})->Unit(benchmark::kMillisecond);
+
 void BM_blobreplacestring_near_miss_8MiB(benchmark::State& state)
 {
     MemoryBlob blob(std::string(std::size_t{8} << 20, 'a'), 65535);

@@ -185,6 +185,34 @@ private:
             rare_[0] = units[0];
             rare_[1] = units[1];
         }
+        // The second unit the loop without memchr checks: the rarest other one (the same one for a
+        // pattern of one unit).
+        second_at_ = rare_at_;
+        best = 1 << 30;
+        for (std::size_t k = 0; k < m; ++k) {
+            const int r = Map::rank(pat_[k]);
+            if (k != rare_at_ && r < best) {
+                best = r;
+                second_at_ = k;
+            }
+        }
+        reach_ = std::max(rare_at_, second_at_);
+    }
+
+    // Where the prefilter stops too often (the pattern's rarest unit is common in this text), the
+    // text is walked without memchr: from i, the first place c before i + kDenseStretch where an
+    // occurrence could begin by its prefilter unit and its second unit, or the place where the
+    // walk stopped without one (at the stretch's end, or where those two units would reach past
+    // the text). Each unit is looked at once.
+    std::size_t dense_candidate(View s, std::size_t i) const noexcept
+    {
+        const std::size_t n = s.size();
+        if (i + reach_ >= n) return i;
+        const std::size_t stop = std::min(n - reach_, i + kDenseStretch);
+        const Key rare = pat_[rare_at_], second = pat_[second_at_];
+        const Char* p = s.data();
+        while (i < stop && !(map_(p[i + rare_at_]) == rare && map_(p[i + second_at_]) == second)) ++i;
+        return i;
     }
 
     // The first index at or after from where a unit of the prefilter sits, or npos.
@@ -251,6 +279,20 @@ private:
             head_ = 0;
         }
         while (i < n) {
+            if (filter && state_ == 0 && dense_ >= kDenseAfter) {
+                const std::size_t c = dense_candidate(s, i);
+                const bool found = c + reach_ < n && map_(s[c + rare_at_]) == pat_[rare_at_] &&
+                                   map_(s[c + second_at_]) == pat_[second_at_];
+                if (!found && c - i >= kDenseStretch) dense_ = 0;   // a stretch without a candidate
+                i = c;
+                if (found) {
+                    do {
+                        if (step(map_(s[i++]))) return i;
+                    } while (i < n && state_ != 0);
+                    continue;
+                }
+                // Near the end of the piece (or back to sparse text): the prefilter decides.
+            }
             if (filter && state_ == 0) {
                 const std::size_t j = i + r < n ? next_rare(s, i + r) : npos;
                 if (j == npos) {
@@ -258,6 +300,8 @@ private:
                     if (stream) defer(s.substr(i + r < n ? n - r : i));
                     return npos;
                 }
+                // A hit close to where the search began counts towards walking without memchr.
+                dense_ = j - (i + r) < kDenseGap ? dense_ + 1 : 0;
                 i = j - r;
             }
             do {
@@ -272,6 +316,11 @@ private:
     std::vector<std::size_t> fail_;
     std::size_t state_ = 0;
     std::size_t rare_at_ = 0;
+    std::size_t second_at_ = 0, reach_ = 0;
+    // Prefilter hits in a row that came within kDenseGap units; kDenseAfter of them switch to the
+    // walk without memchr, whose stretch of kDenseStretch units without a candidate switches back.
+    static constexpr std::size_t kDenseGap = 16, kDenseAfter = 8, kDenseStretch = 256;
+    std::size_t dense_ = 0;
     int rare_count_ = 0;
     Char rare_[2] = {};
     std::vector<Char> window_;   // deferred units, from head_ on

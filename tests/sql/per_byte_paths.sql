@@ -16,3 +16,11 @@ SELECT char_length(rtrim('x' || rpad('', 700, ' '))) AS rtrim_blank_run,
        char_length(rtrim(rpad('', 900, ' '))) AS rtrim_only_blanks,
        rtrim('x' || rpad('', 500, ' ')) = trim(TRAILING FROM 'x' || rpad('', 500, ' ')) AS rtrim_as_trim
 FROM rdb$database;
+
+SELECT strpos('ab', rpad('', 900, 'b') || 'ab') AS strpos_after_run,
+       strpos('ab', rpad('', 900, 'b')) AS strpos_run_miss,
+       strpos('yy', rpad('', 800, 'xy') || 'yy') AS strpos_after_cycle,
+       position('yy' IN rpad('', 800, 'xy') || 'yy') AS position_after_cycle,
+       b_strpos('ab', CAST(rpad('', 900, 'b') || 'ab' AS BLOB SUB_TYPE TEXT)) AS b_strpos_after_run,
+       b_strpos('ab', CAST(rpad('', 900, 'b') AS BLOB SUB_TYPE TEXT)) AS b_strpos_run_miss
+FROM rdb$database;

@@ -265,3 +265,49 @@ TEST(Matcher, NearMissesFedByteByByteStayWithinThePattern)
         }
     }
 }
+
+TEST(Matcher, RepetitiveTextsWhereThePrefilterStopsEverywhere)
+{
+    // Long runs of one byte or of a two-byte cycle, where the pattern's rarest byte is everywhere,
+    // switch the search to its walk without memchr; stretches of other text between them switch it
+    // back. Occurrences sit at the runs' edges, deep inside them and at the ends of pieces.
+    std::mt19937 rng(424242);
+    const std::string_view runs[] = {"b", "ab", "xy", "B", "y"};
+    const std::string_view patterns[] = {"ab", "yy", "ba", "b", "bab", "xb", "aab", "Ab", "yx"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const std::size_t parts = 1 + rng() % 6;
+        for (std::size_t p = 0; p < parts; ++p) {
+            const std::string_view run = runs[rng() % std::size(runs)];
+            const std::size_t len = rng() % 3 == 0 ? rng() % 40 : 200 + rng() % 900;
+            while (text.size() % 4096 < len && text.size() < 4096 * (p + 1)) text += run;
+            text += random_text(rng, "abxy", rng() % 8);
+        }
+        const std::string_view pattern = patterns[round % std::size(patterns)];
+        const bool nocase = round % 3 == 0;
+        SCOPED_TRACE("round " + std::to_string(round) + " pattern '" + std::string(pattern) + "' nocase " + std::to_string(nocase));
+        const std::vector<std::size_t> expect = all_windows(text, pattern, nocase);
+
+        tarvo::ByteFinder finder(pattern, nocase);
+        for (std::size_t from = 0; from <= text.size(); from += 1 + rng() % 97) {
+            const auto next = std::lower_bound(expect.begin(), expect.end(), from);
+            ASSERT_EQ(finder.find(text, from), next == expect.end() ? std::string_view::npos : *next) << "from " << from;
+        }
+        tarvo::ByteFinder stream(pattern, nocase);
+        std::vector<std::size_t> got;
+        std::size_t at = 0;
+        for (const std::size_t k : random_cuts(rng, text.size())) {
+            const std::string_view piece = std::string_view(text).substr(at, k);
+            for (std::size_t end = stream.scan(piece, 0); end != std::string_view::npos; end = stream.scan(piece, end))
+                got.push_back(at + end - pattern.size());
+            at += k;
+        }
+        ASSERT_EQ(got, expect);
+
+        if (!nocase) {
+            const std::u16string units(text.begin(), text.end()), find(pattern.begin(), pattern.end());
+            tarvo::ExactUnitFinder unit_finder(find);
+            ASSERT_EQ(unit_finder.find(units), expect.empty() ? std::u16string_view::npos : expect.front());
+        }
+    }
+}
