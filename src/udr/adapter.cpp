@@ -191,6 +191,12 @@ struct BlobFinish {
 Plan::Plan(const Routine& routine, std::vector<Field> inputs, Field output)
     : routine_(&routine), in_(std::move(inputs)), out_(output)
 {
+    // A routine of the table that tarvo.so does not define: this module and the tarvo.so it loaded
+    // come from different builds. Refused here, at CREATE FUNCTION and at first use alike, so the
+    // statement names the routine instead of the call jumping to nothing.
+    if (!routine.entry)
+        fail(std::string(routine.name) + " has no entry point in the loaded tarvo.so (libtarvo.so and tarvo.so "
+             "are of different builds)");
     const unsigned sql_args = routine.arg_count - (routine.blob_param ? 1 : 0);
     if (in_.size() != sql_args)
         fail(std::string(routine.name) + " takes " + std::to_string(sql_args) + " argument(s), declared with " +

@@ -342,7 +342,9 @@ private:
     const Routine* routine_;
 };
 
-// One factory per entry point that tarvo.so has, with the routine's address resolved once.
+// One factory per routine of the table, with the routine's address resolved once. A routine whose
+// entry point tarvo.so lacks is registered all the same: its plan refuses it with a message that
+// names it, where an unregistered one would fail with the engine's bare "not found".
 std::vector<std::unique_ptr<Factory>>& factories()
 {
     static std::vector<Routine> routines = [] {
@@ -351,7 +353,7 @@ std::vector<std::unique_ptr<Factory>>& factories()
         for (std::size_t i = 0; i < kRoutineCount; ++i) {
             Routine r = kRoutines[i];
             r.entry = resolve_entry(r.name);
-            if (r.entry) v.push_back(r);
+            v.push_back(r);
         }
         return v;
     }();
