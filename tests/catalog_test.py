@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """The catalog's generator (tools/catalog.py), on small catalogs and on the real one."""
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -321,17 +320,17 @@ class RealCatalog(unittest.TestCase):
     def setUpClass(cls):
         cls.cat = catalog.load(os.path.join(TOP, "catalog"))
 
-    def test_the_seeds_of_the_harness_still_pick_their_function(self):
-        # The first two bytes of a seed pick the entry point by its place in the catalog; a seed is
-        # named after the function it was made for, so a reordered catalog shows here.
-        names = [f.name for f in self.cat.functions]
+    def test_the_seeds_of_the_harness_name_a_function_of_the_catalog(self):
+        # A seed opens with the name of the function it calls, up to a NUL; an unknown name would
+        # quietly call a neighbour. Seeds are named after their function.
+        names = {f.name for f in self.cat.functions}
         seeds = os.path.join(TOP, "fuzz", "corpus", "all_functions")
         for seed in sorted(os.listdir(seeds)):
             with self.subTest(seed):
                 with open(os.path.join(seeds, seed), "rb") as f:
-                    pick = struct.unpack("<H", f.read(2))[0]
-                name = names[pick % len(names)]
-                self.assertTrue(seed.startswith(name + "_"), "%s picks %s" % (seed, name))
+                    name = f.read().split(b"\0", 1)[0].decode("ascii", "replace")
+                self.assertIn(name, names)
+                self.assertTrue(seed.startswith(name + "_"), "%s calls %s" % (seed, name))
 
     def test_every_exported_helper_has_a_note(self):
         self.assertTrue(self.cat.helpers)
