@@ -315,6 +315,19 @@ class Refused(unittest.TestCase):
                 catalog.load(d)
 
 
+class Reads(unittest.TestCase):
+    def test_reads_names_what_a_function_reads_besides_its_arguments(self):
+        cases = [("", []), ('reads = ["clock", "random"]\n', ["clock", "random"])]
+        for extra, reads in cases:
+            with self.subTest(extra=extra):
+                f = one([], "INTEGER FREE_IT", extra=extra + 'doc = "d"\nexample = "e"')
+                self.assertEqual(f.reads, reads)
+        for bad in ('reads = ["moon"]\n', 'reads = "clock"\n'):
+            with self.subTest(bad=bad):
+                with self.assertRaises(catalog.CatalogError):
+                    one([], "INTEGER FREE_IT", extra=bad + 'doc = "d"\nexample = "e"')
+
+
 class RealCatalog(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -79,7 +79,10 @@ CLASHES = {
 FAMILY_KEYS = {"title", "sql_note", "readme", "section", "helper"}
 SECTION_KEYS = {"title", "readme", "readme_after", "readme_columns", "function", "conversion"}
 FUNCTION_KEYS = {"name", "sql_name", "clash", "cxx_name", "args", "returns", "doc", "example",
-                 "shown_with", "result_size"}
+                 "shown_with", "result_size", "reads"}
+# What a function may read besides its arguments, so that two calls with the same arguments may
+# answer differently: its example is not checked, and load tests compare no answers of it.
+READS = ("clock", "random", "environment")
 CONVERSION_KEYS = {"divide", "multiply", "stored_as", "factor", "what"}
 HELPER_KEYS = {"name", "note"}
 
@@ -260,6 +263,9 @@ class Function:
         self.doc = row.get("doc")
         self.example = row.get("example")
         self.shown_with = row.get("shown_with")
+        self.reads = row.get("reads", [])
+        if not isinstance(self.reads, list) or any(r not in READS for r in self.reads):
+            raise CatalogError("%s: reads is a list of %s" % (where, ", ".join(READS)))
         self._result(where)
         self._size_rule(row.get("result_size", "full"), where)
 
