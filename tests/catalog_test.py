@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """The catalog's generator (tools/catalog.py), on small catalogs and on the real one."""
+import json
 import os
 import sys
 import tempfile
@@ -313,6 +314,43 @@ class Refused(unittest.TestCase):
                 f.write(family(function("f", [], "INTEGER FREE_IT")))
             with self.assertRaises(catalog.CatalogError):
                 catalog.load(d)
+
+
+class Manifest(unittest.TestCase):
+    def setUp(self):
+        self.m = json.loads(catalog.manifest(catalog.from_text(SAMPLE), [1000]))
+        self.by_name = {f["entry_point"]: f for f in self.m["functions"]}
+
+    def test_statements_are_those_of_the_scripts(self):
+        cat = catalog.from_text(SAMPLE)
+        for profile, n in (("full", 0), ("1000", 1000)):
+            for f in self.m["functions"]:
+                with self.subTest(profile=profile, function=f["entry_point"]):
+                    self.assertIn(f["forms"][profile]["legacy"]["statement"], catalog.legacy_sql(cat, n))
+                    self.assertIn(f["forms"][profile]["udr"]["statement"], catalog.udr_sql(cat, text_bytes=n))
+
+    def test_text_sizes_count_positions_as_the_system_tables_do(self):
+        # The legacy form counts the output blob record among the arguments; the result is at 0.
+        left, strblob = self.by_name["left"], self.by_name["strblob"]
+        cases = [
+            (left, "full", "legacy", {"1": 32767, "0": 32767}),
+            (left, "full", "udr", {"1": 32765, "0": 32765}),
+            (left, "1000", "legacy", {"1": 1000, "0": 32767}),
+            (strblob, "full", "legacy", {"1": 32767}),
+            (strblob, "1000", "udr", {"1": 1000}),
+        ]
+        for f, profile, form, sizes in cases:
+            with self.subTest(function=f["entry_point"], profile=profile, form=form):
+                self.assertEqual(f["forms"][profile][form]["text_sizes"], sizes)
+
+    def test_types_nulls_and_reads(self):
+        left = self.by_name["left"]
+        self.assertEqual(left["sql_name"], '"LEFT"')
+        self.assertEqual([(a["kind"], a["nullable"]) for a in left["args"]], [("text", True), ("integer", True)])
+        self.assertEqual(left["forms"]["full"]["udr"]["args"][0], {"kind": "text", "charset": "ISO8859_1", "chars": 32765})
+        self.assertEqual(self.by_name["strblob"]["forms"]["full"]["legacy"]["result"], {"kind": "blob"})
+        self.assertEqual(self.by_name["check_uuid"]["result"]["kind"], "integerbyvalue")
+        self.assertEqual(self.by_name["pi"]["reads"], [])
 
 
 class Reads(unittest.TestCase):

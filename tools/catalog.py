@@ -37,6 +37,7 @@ fails instead of a function going missing from one of the forms.
 
 import argparse
 import fractions
+import json
 import math
 import os
 import re
@@ -619,18 +620,84 @@ def udr_sql(cat, module=MODULE, prefix="", max_arg_bytes=0, text_bytes=0, sized_
     if text_bytes:
         out += [" *"] + [(" * " + line).rstrip() for line in text_limit_note(text_bytes).splitlines()]
     out += [" */", ""]
-    for f in cat.functions:
-        name = f.sql_name
-        if prefix:
-            name = ('"%s%s"' % (prefix.upper(), name[1:-1])) if name.startswith('"') else prefix + name
-        args, result = f.text_sizes("udr", text_bytes, max_arg_bytes, sized_results)
-        params = ", ".join("p%d %s" % (k, a.type.udr if n is None else a.type.varchar(n))
-                           for k, (a, n) in enumerate(zip(f.sql_args, args), 1))
-        out.append("CREATE OR ALTER FUNCTION %s (%s)" % (name, params))
-        out.append("    RETURNS %s" % (f.result.udr if result is None else f.result.varchar(result)))
-        out.append("    EXTERNAL NAME '%s!%s' ENGINE UDR;" % (module, f.name))
+    out += [udr_declaration(f, module, prefix, max_arg_bytes, text_bytes, sized_results) for f in cat.functions]
     out.append("")
     return "\n".join(out)
+
+
+def udr_declaration(f, module=MODULE, prefix="", max_arg_bytes=0, text_bytes=0, sized_results=True):
+    """One function's CREATE FUNCTION of the UDR script (udr_sql)."""
+    name = f.sql_name
+    if prefix:
+        name = ('"%s%s"' % (prefix.upper(), name[1:-1])) if name.startswith('"') else prefix + name
+    args, result = f.text_sizes("udr", text_bytes, max_arg_bytes, sized_results)
+    params = ", ".join("p%d %s" % (k, a.type.udr if n is None else a.type.varchar(n))
+                       for k, (a, n) in enumerate(zip(f.sql_args, args), 1))
+    return "\n".join(["CREATE OR ALTER FUNCTION %s (%s)" % (name, params),
+                      "    RETURNS %s" % (f.result.udr if result is None else f.result.varchar(result)),
+                      "    EXTERNAL NAME '%s!%s' ENGINE UDR;" % (module, f.name)])
+
+
+# ---- the manifest -------------------------------------------------------------------------------
+
+def manifest_type(t, chars):
+    """A type as the tools read it: its kind, its character set (texts; null when the declaration
+    names none, which gives the database's) and its declared characters."""
+    out = {"kind": t.kind.lower()}
+    if t.kind == "Text":
+        out["charset"] = t.charset if "CHARACTER SET" in t.text else None
+        out["chars"] = chars
+    return out
+
+
+def manifest_form(f, form, text_bytes):
+    """One function's declaration in one form and text limit: the statement, the types a caller
+    passes and gets, and the declared characters of its texts by the position the server's system
+    tables give them (arguments from 1, the output blob record counted in the legacy form; the
+    result at 0)."""
+    # The full legacy declarations are the catalog's own, results at their declared size.
+    args, result = f.text_sizes(form, text_bytes, sized=form == "udr" or bool(text_bytes))
+    if form == "legacy":
+        statement = f.declaration(text_bytes)
+        positions = [k for k in range(1, len(f.args) + 1) if k != f.blob_param]
+    else:
+        statement = udr_declaration(f, text_bytes=text_bytes)
+        positions = list(range(1, len(f.sql_args) + 1))
+    sizes = {str(k): n for k, n in zip(positions, args) if n is not None}
+    if result is not None:
+        sizes["0"] = result
+    if f.blob_param:
+        result_type = {"kind": "blob"}
+    else:
+        result_type = manifest_type(f.result, result)
+    return {"statement": statement,
+            "args": [manifest_type(a.type, n) for a, n in zip(f.sql_args, args)],
+            "result": result_type, "text_sizes": sizes}
+
+
+def manifest(cat, text_limits=()):
+    """Every function as the tools need it (JSON): its names, arguments, result and what it reads,
+    and its declarations in both forms, at full size ("full") and for each text limit."""
+    profiles = [("full", 0)] + [(str(n), n) for n in text_limits]
+    functions = []
+    for f in cat.functions:
+        functions.append({
+            "sql_name": f.sql_name,
+            "entry_point": f.name,
+            "family": f.family.name,
+            # nullable: declared NULL, so SQL NULL arrives as a null pointer (else as a zero value)
+            "args": [{"name": a.name, "type": a.text.replace(" NULL", ""), "kind": a.kind.lower(),
+                      "nullable": a.nullable, "output": k == f.blob_param}
+                     for k, a in enumerate(f.args, 1)],
+            "result": {"type": f.returns, "kind": f.result_kind.lower() if not f.blob_param else "blob",
+                       "free_it": f.free_it, "blob_param": f.blob_param},
+            "reads": f.reads,
+            "forms": {label: {form: manifest_form(f, form, n) for form in ("legacy", "udr")}
+                      for label, n in profiles},
+        })
+    return json.dumps({"note": "Generated from catalog/*.toml by tools/catalog.py. Do not edit: change the catalog.",
+                       "module": MODULE, "profiles": [label for label, _ in profiles], "functions": functions},
+                      indent=1, ensure_ascii=False) + "\n"
 
 
 # ---- C++ ----------------------------------------------------------------------------------------
@@ -991,6 +1058,9 @@ def main(argv):
     ap.add_argument("--exports")
     ap.add_argument("--helpers")
     ap.add_argument("--readme")
+    ap.add_argument("--manifest", help="the JSON manifest of every function")
+    ap.add_argument("--manifest-limits", default="",
+                    help="comma-separated text limits whose declarations the manifest also holds")
     ap.add_argument("--check", action="store_true", help="compare instead of writing")
     opts = ap.parse_args(argv)
     if not 0 <= opts.text_bytes <= MAX_VARCHAR_BYTES:
@@ -1018,6 +1088,9 @@ def main(argv):
             outputs.append((opts.exports, exports_map(cat)))
         if opts.helpers:
             outputs.append((opts.helpers, helpers_list(cat)))
+        if opts.manifest:
+            limits = [int(n) for n in opts.manifest_limits.split(",") if n.strip()]
+            outputs.append((opts.manifest, manifest(cat, limits)))
         if opts.readme:
             with open(opts.readme, encoding="utf-8") as f:
                 outputs.append((opts.readme, readme_with_reference(f.read(), cat)))
