@@ -2,7 +2,8 @@
 // computing through the very same entry point as its legacy declaration.
 //
 // One generic adapter serves them all. A table generated from the catalog at build time records,
-// for each entry point, its address and the kinds of its arguments and result; the routine's input
+// for each entry point, its name and the kinds of its arguments and result (the address is looked
+// up by name when the module is loaded, resolve_entry); the routine's input
 // and output messages (types, offsets, null flags, as the server describes them) say where each
 // value lies. A call turns the input message into the pointers the legacy call would receive,
 // calls the entry point, copies its result into the output message and releases the result block.

@@ -2,10 +2,10 @@
 // entry point of the generated table, and the blob records of a call backed by the attachment's
 // blob interface.
 //
-// The adapter lives in tarvo.so itself, not in a second module: the UDR form then calls the very
-// functions the legacy form calls, and when the UDR directory holds a link to the module that the
-// UDF directory holds, the server loads one copy, so the process-wide state (default language,
-// random seeding, the UUID generator's clock) is one state for both forms.
+// The adapter is a module of its own, udr/libtarvo.so, that needs tarvo.so by its soname: the UDR
+// form then calls the very functions the legacy form calls, in the one copy of tarvo.so the server
+// loads, so the process-wide state (default language, random seeding, the UUID generator's clock)
+// is one state for both forms. Its entry points are looked up in that tarvo.so by name.
 #include "tarvo/udr.h"
 
 #include <firebird/Interface.h>
