@@ -110,6 +110,10 @@ public:
     bool uses_blobs() const noexcept { return uses_blobs_; }
 
 private:
+    struct Frame;
+    bool unpack(const unsigned char* in, BlobHost* blobs, Frame& frame) const;
+    void store(const void* block, unsigned char* out) const;
+
     const Routine* routine_;
     std::vector<Field> in_;        // one per SQL argument (the output blob record has none)
     Field out_;
