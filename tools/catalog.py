@@ -24,10 +24,10 @@ Outputs (each option names the file to write; files whose text is unchanged are 
   --fuzz-table FILE   the all_functions harness's table of entry points
   --exports FILE      the linker's version script: the module exports these names and no others
   --helpers FILE      the exported names that are not SQL functions (helpers and data)
-  --readme FILE       rewrites the function reference of the README between its two markers
+  --readme FILE       rewrites the function reference (docs/functions.md) between its two markers
 
 --check compares instead of writing and fails, naming the files that differ; the test suite runs
-it over the checked-in sql/tarvo.sql and README.md.
+it over the checked-in sql/tarvo.sql and docs/functions.md.
 
 Anything the catalog states that a declaration, the adapter or the harness cannot carry (an
 unknown key or type, a BY DESCRIPTOR argument, a blob result that is not the last argument, more
@@ -914,7 +914,7 @@ def helpers_list(cat):
 
 # ---- the README's function reference -------------------------------------------------------------
 
-README_BEGIN = "<!-- function reference: generated from catalog/*.toml by tools/catalog.py --readme README.md -->"
+README_BEGIN = "<!-- function reference: generated from catalog/*.toml by tools/catalog.py --readme docs/functions.md -->"
 README_END = "<!-- end of function reference -->"
 
 
