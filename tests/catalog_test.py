@@ -191,15 +191,35 @@ class Forms(unittest.TestCase):
         ])
         self.assertIn("X(m2ft, ft2m, double, 0.3048)", catalog.conversions_header(cat))
 
-    def test_readme_between_its_markers(self):
-        text = "# R\n\nbefore\n%s\nold\n%s\nafter\n" % (catalog.README_BEGIN, catalog.README_END)
-        out = catalog.readme_with_reference(text, catalog.from_text(SAMPLE))
-        self.assertTrue(out.startswith("# R\n\nbefore\n" + catalog.README_BEGIN))
-        self.assertTrue(out.endswith(catalog.README_END + "\nafter\n"))
+    def test_reference_parts_between_their_markers(self):
+        # The text between two parts is the document's own (a family's known differences) and stays.
+        cat = catalog.from_text(SAMPLE)
+        parts = "".join("%s\nold\n%s\n\nown text of %s\n\n" % (catalog.part_begin(k), catalog.part_end(k), k)
+                        for k in ("names", "date_functions", "sizes"))
+        out = catalog.readme_with_reference("# R\n\nbefore\n" + parts + "after\n", cat)
+        self.assertTrue(out.startswith("# R\n\nbefore\n" + catalog.part_begin("names")))
+        self.assertTrue(out.endswith("own text of sizes\n\nafter\n"))
         self.assertNotIn("old", out)
         self.assertIn('| `"LEFT"(s, n)` | d | e |', out)
-        with self.assertRaises(catalog.CatalogError):
-            catalog.readme_with_reference("no markers", catalog.from_text(SAMPLE))
+        fam = out.index(catalog.part_begin("date_functions"))
+        self.assertLess(out.index("own text of names"), fam)
+        self.assertLess(fam, out.index('| `"LEFT"(s, n)`'), out.index("own text of date_functions"))
+
+    def test_a_new_family_goes_in_after_the_text_of_the_one_before(self):
+        cat = catalog.from_text(SAMPLE)
+        text = "%s\n%s\n\nown text\n\n%s\n%s\n" % (catalog.part_begin("names"), catalog.part_end("names"),
+                                                 catalog.part_begin("sizes"), catalog.part_end("sizes"))
+        out = catalog.readme_with_reference(text, cat)
+        self.assertLess(out.index("own text"), out.index(catalog.part_begin("date_functions")))
+        self.assertLess(out.index(catalog.part_end("date_functions")), out.index(catalog.part_begin("sizes")))
+
+    def test_markers_of_parts_the_catalog_does_not_make_are_refused(self):
+        cases = ["no markers at all\n",
+                 "%s\n%s\n" % (catalog.part_begin("gone_functions"), catalog.part_end("gone_functions"))]
+        for text in cases:
+            with self.subTest(text=text):
+                with self.assertRaises(catalog.CatalogError):
+                    catalog.readme_with_reference(text, catalog.from_text(SAMPLE))
 
 
 class ResultSizes(unittest.TestCase):

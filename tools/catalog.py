@@ -914,8 +914,19 @@ def helpers_list(cat):
 
 # ---- the README's function reference -------------------------------------------------------------
 
-README_BEGIN = "<!-- function reference: generated from catalog/*.toml by tools/catalog.py --readme docs/functions.md -->"
-README_END = "<!-- end of function reference -->"
+# The reference is made of parts, each between two markers: the names that differ from their entry
+# points, one part per family, the sizes of the text results. What lies between two parts is the
+# document's own text (a family's known differences, right after its functions) and stays as it is.
+# A part whose markers are missing (a new family) goes in after the part before it.
+def part_begin(key):
+    return "<!-- generated from catalog/*.toml by tools/catalog.py --readme: %s -->" % key
+
+
+def part_end(key):
+    return "<!-- end of generated part: %s -->" % key
+
+
+PART_MARKER = re.compile(r"<!-- generated from catalog/\*\.toml by tools/catalog\.py --readme: (\S+) -->")
 
 
 def cell(text):
@@ -948,12 +959,12 @@ def readme_rows(sec):
     return rows
 
 
-def readme_reference(cat):
-    out = [README_BEGIN, "",
-           "### Names that differ from the entry point", "",
-           "Some function names are reserved words of Firebird or would hide one of its built-in functions.",
-           "They are declared under another SQL name; the exported symbol keeps its name:", "",
-           "| SQL name | Entry point | Why |", "|---|---|---|"]
+def reference_parts(cat):
+    """[(key, text)] of the function reference, in the order of the document."""
+    head = ["### Names that differ from the entry point", "",
+            "Some function names are reserved words of Firebird or would hide one of its built-in functions.",
+            "They are declared under another SQL name; the exported symbol keeps its name:", "",
+            "| SQL name | Entry point | Why |", "|---|---|---|"]
     why = {"reserved": "reserved words: call them quoted, `\"YEAR\"(ts)`",
            "uncallable": "declare as plain names but cannot be called",
            "keyword": "a keyword from Firebird 5 on, unquoted a syntax error there: call it quoted, `\"QUARTER\"(ts)`",
@@ -962,14 +973,15 @@ def readme_reference(cat):
     for reason in CLASHES:
         fs = [f for f in cat.functions if f.clash == reason]
         if fs:
-            out.append("| %s | %s | %s |" % (", ".join("`%s`" % f.sql_name for f in fs),
-                                             ", ".join(f.name for f in fs), why[reason]))
-    out += ["", "Quoted names need dialect 3 (the default of new databases).", "",
-            "Each entry: the SQL call, what it returns, and an example."]
+            head.append("| %s | %s | %s |" % (", ".join("`%s`" % f.sql_name for f in fs),
+                                              ", ".join(f.name for f in fs), why[reason]))
+    head += ["", "Quoted names need dialect 3 (the default of new databases).", "",
+             "Each entry: the SQL call, what it returns, and an example."]
+    parts = [("names", head)]
     for fam in cat.families:
         if not fam.sections:
             continue
-        out += ["", "### %s" % fam.title]
+        out = ["### %s" % fam.title]
         if fam.readme:
             out += ["", fam.readme.rstrip("\n")]
         for sec in fam.sections:
@@ -981,9 +993,9 @@ def readme_reference(cat):
             out += readme_rows(sec)
             if sec.readme_after:
                 out += ["", sec.readme_after.rstrip("\n")]
-    out += readme_sizes(cat)
-    out += ["", README_END]
-    return "\n".join(out)
+        parts.append((fam.name, out))
+    parts.append(("sizes", readme_sizes(cat)[1:]))   # empty while no result has a rule
+    return [(key, "\n".join(lines)) for key, lines in parts]
 
 
 def readme_sizes(cat):
@@ -1005,11 +1017,33 @@ def readme_sizes(cat):
 
 
 def readme_with_reference(text, cat):
-    begin, end = text.find(README_BEGIN), text.find(README_END)
-    if begin < 0 or end < begin:
-        raise CatalogError("the README has no markers of the function reference (%s ... %s)" % (
-            README_BEGIN, README_END))
-    return text[:begin] + readme_reference(cat) + text[end + len(README_END):]
+    """text with every generated part of the function reference made anew."""
+    parts = reference_parts(cat)
+    keys = {key for key, _ in parts}
+    stray = [m.group(1) for m in PART_MARKER.finditer(text) if m.group(1) not in keys]
+    if stray:
+        raise CatalogError("the reference has parts the catalog does not make: %s (remove their markers)"
+                           % ", ".join(stray))
+    if PART_MARKER.search(text) is None:
+        raise CatalogError("the reference has no generated parts (markers such as %s)" % part_begin("names"))
+    out, pos, new = [], 0, []
+    for key, body in parts:
+        part = "%s\n%s\n%s" % (part_begin(key), body, part_end(key))
+        begin = text.find(part_begin(key), pos)
+        if begin < 0:
+            new.append(part)   # goes in before the next part, after the text of the one before
+            continue
+        end = text.find(part_end(key), begin)
+        if end < 0:
+            raise CatalogError("the reference's part %s has no end marker (%s)" % (key, part_end(key)))
+        out.append(text[pos:begin])
+        out += [p + "\n\n" for p in new]
+        new = []
+        out.append(part)
+        pos = end + len(part_end(key))
+    out.append(text[pos:])
+    out += ["\n" + p + "\n" for p in new]
+    return "".join(out)
 
 
 # ---- main -------------------------------------------------------------------------------------
