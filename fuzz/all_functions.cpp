@@ -8,7 +8,10 @@
 // NUL), written blob segments are drained, and every result block is freed (outside the server
 // ib_util_malloc is malloc).
 //
-// The first two input bytes pick the function. TARVO_FUZZ_ONLY=name restricts the run to one.
+// The input opens with the name of the function it calls, up to a NUL byte: a seed keeps its
+// function whatever rows the catalog gains. Bytes that name no function pick the first name at or
+// after them in name order, so a mutated name still reaches some function and its neighbours.
+// TARVO_FUZZ_ONLY=name restricts the run to one (the name at the front is then read and ignored).
 #include "all_functions.h"
 #include "memory_blob.h"
 
@@ -28,6 +31,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,18 @@ public:
         p_ += n;
         left_ -= n;
         return v;
+    }
+
+    // Bytes up to the next NUL (or the end), the NUL read too.
+    std::string_view name()
+    {
+        const auto* start = reinterpret_cast<const char*>(p_);
+        const auto* nul = static_cast<const std::uint8_t*>(std::memchr(p_, 0, left_));
+        const std::size_t n = nul ? static_cast<std::size_t>(nul - p_) : left_;
+        p_ += n;
+        left_ -= n;
+        if (left_ > 0) byte();
+        return {start, n};
     }
 
     // Bytes up to the next 0xFF (or the end), NUL bytes kept.
@@ -293,6 +309,29 @@ R call(void (*f)(), unsigned n, void* const* a)
 
 const Entry* g_only = nullptr;
 
+// The entries in name order, for the pick by name.
+const std::vector<const Entry*>& by_name()
+{
+    static const std::vector<const Entry*> v = [] {
+        std::vector<const Entry*> all;
+        all.reserve(tarvo_fuzz::kEntryCount);
+        for (std::size_t k = 0; k < tarvo_fuzz::kEntryCount; ++k) all.push_back(&tarvo_fuzz::kEntries[k]);
+        std::sort(all.begin(), all.end(), [](const Entry* a, const Entry* b) { return std::strcmp(a->name, b->name) < 0; });
+        return all;
+    }();
+    return v;
+}
+
+// The function a name picks: its own entry, or the first one after it in name order (the first of
+// all after the last name).
+const Entry& pick(std::string_view name)
+{
+    const auto& v = by_name();
+    const auto it = std::lower_bound(v.begin(), v.end(), name,
+                                     [](const Entry* e, std::string_view n) { return std::string_view(e->name) < n; });
+    return it == v.end() ? *v.front() : **it;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -322,8 +361,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Reader in(data, size);
-    const std::uint16_t pick = in.raw<std::uint16_t>();
-    const Entry& e = g_only ? *g_only : tarvo_fuzz::kEntries[pick % tarvo_fuzz::kEntryCount];
+    const std::string_view name = in.name();
+    const Entry& e = g_only ? *g_only : pick(name);
 
     Call c;
     for (unsigned k = 0; k < e.arg_count; ++k) {

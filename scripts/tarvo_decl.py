@@ -18,25 +18,22 @@ A GRANTEE is a user or role name (TARVO_USERS, or '"Report Users"' quoted), or s
 the kind of object it names: USER, ROLE, PROCEDURE, FUNCTION, TRIGGER or PACKAGE ('PROCEDURE
 people_p').
 
-The declarations come from tarvo.sql and tarvo-udr.sql in --sql-dir (the installed UDF directory
-by default, where `cmake --install` puts both; the folder of this script when they lie beside it,
-as in the Debian package), or with --text-bytes N from tarvo-N.sql and
-tarvo-udr-N.sql, the scripts of that text limit. Reading them is the only parsing done here.
+The declarations come from the manifest tarvo.json in --sql-dir (the installed UDF directory by
+default, where `cmake --install` puts it beside tarvo.sql; the folder of this script when it lies
+beside it, as in the Debian package): the statements of both forms at full size and at each text
+limit the build made scripts for (--text-bytes N, as tarvo-N.sql and tarvo-udr-N.sql).
 """
 
 import argparse
+import json
 import os
 import re
 import subprocess
 import sys
 
 
-NAME = r'("(?:[^"]|"")+"|[A-Za-z][A-Za-z0-9_$]*)'
-LEGACY_HEAD = re.compile(r"DECLARE\s+EXTERNAL\s+FUNCTION\s+" + NAME, re.I)
-LEGACY_ENTRY = re.compile(r"ENTRY_POINT\s+'(\w+)'\s+MODULE_NAME\s+'(\w+)'", re.I)
-UDR_HEAD = re.compile(r"CREATE\s+OR\s+ALTER\s+FUNCTION\s+" + NAME, re.I)
-UDR_ENTRY = re.compile(r"EXTERNAL\s+NAME\s+'(\w+)!(\w+)'\s+ENGINE\s+UDR", re.I)
 MODULE = "tarvo"
+MANIFEST = "tarvo.json"   # every function and its declarations, written by the build
 
 # RDB$USER_TYPE of a grantee -> the word GRANT puts before its name.
 GRANTEE_KINDS = {1: "VIEW", 2: "TRIGGER", 5: "PROCEDURE", 8: "USER", 13: "ROLE", 15: "FUNCTION",
@@ -50,59 +47,6 @@ DEPENDENT_KINDS = {0: "table", 1: "view", 2: "trigger", 3: "column", 4: "check c
 
 class Refused(Exception):
     pass
-
-
-def strip_comments(text):
-    """Removes /* */ and -- comments outside quoted strings and identifiers."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        c = text[i]
-        if c in "'\"":
-            j = i + 1
-            while j < n:
-                if text[j] == c:
-                    if j + 1 < n and text[j + 1] == c:
-                        j += 2
-                        continue
-                    break
-                j += 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            if j < 0:
-                raise Refused("unterminated comment")
-            out.append(" ")
-            i = j + 2
-        elif text.startswith("--", i):
-            j = text.find("\n", i)
-            i = n if j < 0 else j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
-
-
-def statements(text):
-    """Splits on semicolons outside quotes."""
-    cur, quote = [], None
-    for c in text:
-        if quote:
-            cur.append(c)
-            if c == quote:
-                quote = None   # a doubled quote reopens on the next character
-        elif c in "'\"":
-            quote = c
-            cur.append(c)
-        elif c == ";":
-            yield "".join(cur).strip()
-            cur = []
-        else:
-            cur.append(c)
-    rest = "".join(cur).strip()
-    if rest:
-        yield rest
-
 
 
 def catalog_name(sql_name):
@@ -181,74 +125,32 @@ def resolve_grantee(grantee, state):
     return kind, GRANTEE_CODES[kind]
 
 
-TEXT_SIZE = re.compile(r"\b(?:CSTRING|VARCHAR|CHAR)\s*\(\s*(\d+)\s*\)", re.I)
-
-
-def split_top(text):
-    """The parts of text between its commas outside parentheses."""
-    parts, depth, cur = [], 0, []
-    for c in text:
-        if c == "," and depth == 0:
-            parts.append("".join(cur))
-            cur = []
-            continue
-        depth += (c == "(") - (c == ")")
-        cur.append(c)
-    parts.append("".join(cur))
-    return [p for p in parts if p.strip()]
-
-
-def text_sizes(stmt, head, what):
-    """{argument position: characters} of the texts a declaration declares: its arguments from 1
-    on, its result at 0 (as RDB$FUNCTION_ARGUMENTS numbers them)."""
-    rest = stmt[head.end():]
-    returns = re.search(r"\bRETURNS\b", rest, re.I)
-    params, result = rest[:returns.start()], rest[returns.end():]
-    if what == "udr":
-        params = params.strip()
-        params = params[1:-1] if params.startswith("(") else ""
-    sizes = {}
-    for k, part in enumerate(split_top(params), 1):
-        m = TEXT_SIZE.search(part)
-        if m:
-            sizes[k] = int(m.group(1))
-    m = TEXT_SIZE.match(result.strip())
-    if m:
-        sizes[0] = int(m.group(1))
-    return sizes
-
-
-def split_script(path, head, entry, what):
-    """{catalog name: (SQL name, entry point, statement, text sizes)} of one declaration script,
-    in order."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    out = {}
-    for stmt in statements(strip_comments(text)):
-        h = head.match(stmt)
-        if not h:
-            continue
-        e = entry.search(stmt)
-        if not e or e.group(1 if what == "udr" else 2).lower() != MODULE:
-            raise Refused("%s: no %s entry point in: %s" % (path, MODULE, " ".join(stmt.split())[:120]))
-        out[catalog_name(h.group(1))] = (h.group(1), e.group(2 if what == "udr" else 1), stmt + ";",
-                                          text_sizes(stmt, h, what))
+def load(sql_dir, text_bytes=0):
+    """[(catalog name, SQL name, entry point, {form: (statement, text sizes)})] of every function,
+    from the manifest the build writes beside the declaration scripts. Text sizes are {argument
+    position: characters} of the texts a declaration declares: its arguments from 1 on, its
+    result at 0 (as RDB$FUNCTION_ARGUMENTS numbers them)."""
+    path = os.path.join(sql_dir, MANIFEST)
+    try:
+        with open(path, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except OSError as e:
+        raise Refused("%s: %s (install the build's declarations)" % (path, e.strerror))
+    except ValueError as e:
+        raise Refused("%s: not a manifest: %s" % (path, e))
+    profile = str(text_bytes) if text_bytes else "full"
+    if profile not in manifest["profiles"]:
+        raise Refused("%s: no declarations for --text-bytes %d (there are: %s)" % (
+            path, text_bytes, ", ".join(p for p in manifest["profiles"] if p != "full") or "none"))
+    out = []
+    for fn in manifest["functions"]:
+        forms = fn["forms"][profile]
+        out.append((catalog_name(fn["sql_name"]), fn["sql_name"], fn["entry_point"],
+                    {form: (forms[form]["statement"], {int(k): n for k, n in forms[form]["text_sizes"].items()})
+                     for form in ("legacy", "udr")}))
     if not out:
         raise Refused("%s declares no function" % path)
     return out
-
-
-def load(sql_dir, text_bytes=0):
-    """[(catalog name, SQL name, entry point, {form: (statement, text sizes)})] of every function."""
-    suffix = "-%d" % text_bytes if text_bytes else ""
-    names = ("tarvo%s.sql" % suffix, "tarvo-udr%s.sql" % suffix)
-    legacy = split_script(os.path.join(sql_dir, names[0]), LEGACY_HEAD, LEGACY_ENTRY, "legacy")
-    udr = split_script(os.path.join(sql_dir, names[1]), UDR_HEAD, UDR_ENTRY, "udr")
-    if set(legacy) != set(udr):
-        raise Refused("%s and %s in %s declare different functions: rebuild and install both"
-                      % (names + (sql_dir,)))
-    return [(key, sql, entry, {"legacy": (stmt, sizes), "udr": udr[key][2:]})
-            for key, (sql, entry, stmt, sizes) in legacy.items()]
 
 
 def grant_statement(sql_name, kind, grantee, option=False, revoke=False):
@@ -433,7 +335,7 @@ def default_sql_dir():
     # An installed copy of the scripts (the Debian package's /usr/share/tarvo) has the
     # declarations beside it; a checkout's scripts read those of the UDF directory.
     here = os.path.dirname(os.path.abspath(__file__))
-    if os.path.isfile(os.path.join(here, "tarvo.sql")):
+    if os.path.isfile(os.path.join(here, MANIFEST)):
         return here
     try:
         return subprocess.run(["fb_config", "--udfdir"], check=True, capture_output=True,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The catalog's generator (tools/catalog.py), on small catalogs and on the real one."""
+import json
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -191,15 +191,35 @@ class Forms(unittest.TestCase):
         ])
         self.assertIn("X(m2ft, ft2m, double, 0.3048)", catalog.conversions_header(cat))
 
-    def test_readme_between_its_markers(self):
-        text = "# R\n\nbefore\n%s\nold\n%s\nafter\n" % (catalog.README_BEGIN, catalog.README_END)
-        out = catalog.readme_with_reference(text, catalog.from_text(SAMPLE))
-        self.assertTrue(out.startswith("# R\n\nbefore\n" + catalog.README_BEGIN))
-        self.assertTrue(out.endswith(catalog.README_END + "\nafter\n"))
+    def test_reference_parts_between_their_markers(self):
+        # The text between two parts is the document's own (a family's known differences) and stays.
+        cat = catalog.from_text(SAMPLE)
+        parts = "".join("%s\nold\n%s\n\nown text of %s\n\n" % (catalog.part_begin(k), catalog.part_end(k), k)
+                        for k in ("names", "date_functions", "sizes"))
+        out = catalog.readme_with_reference("# R\n\nbefore\n" + parts + "after\n", cat)
+        self.assertTrue(out.startswith("# R\n\nbefore\n" + catalog.part_begin("names")))
+        self.assertTrue(out.endswith("own text of sizes\n\nafter\n"))
         self.assertNotIn("old", out)
         self.assertIn('| `"LEFT"(s, n)` | d | e |', out)
-        with self.assertRaises(catalog.CatalogError):
-            catalog.readme_with_reference("no markers", catalog.from_text(SAMPLE))
+        fam = out.index(catalog.part_begin("date_functions"))
+        self.assertLess(out.index("own text of names"), fam)
+        self.assertLess(fam, out.index('| `"LEFT"(s, n)`'), out.index("own text of date_functions"))
+
+    def test_a_new_family_goes_in_after_the_text_of_the_one_before(self):
+        cat = catalog.from_text(SAMPLE)
+        text = "%s\n%s\n\nown text\n\n%s\n%s\n" % (catalog.part_begin("names"), catalog.part_end("names"),
+                                                 catalog.part_begin("sizes"), catalog.part_end("sizes"))
+        out = catalog.readme_with_reference(text, cat)
+        self.assertLess(out.index("own text"), out.index(catalog.part_begin("date_functions")))
+        self.assertLess(out.index(catalog.part_end("date_functions")), out.index(catalog.part_begin("sizes")))
+
+    def test_markers_of_parts_the_catalog_does_not_make_are_refused(self):
+        cases = ["no markers at all\n",
+                 "%s\n%s\n" % (catalog.part_begin("gone_functions"), catalog.part_end("gone_functions"))]
+        for text in cases:
+            with self.subTest(text=text):
+                with self.assertRaises(catalog.CatalogError):
+                    catalog.readme_with_reference(text, catalog.from_text(SAMPLE))
 
 
 class ResultSizes(unittest.TestCase):
@@ -316,22 +336,72 @@ class Refused(unittest.TestCase):
                 catalog.load(d)
 
 
+class Manifest(unittest.TestCase):
+    def setUp(self):
+        self.m = json.loads(catalog.manifest(catalog.from_text(SAMPLE), [1000]))
+        self.by_name = {f["entry_point"]: f for f in self.m["functions"]}
+
+    def test_statements_are_those_of_the_scripts(self):
+        cat = catalog.from_text(SAMPLE)
+        for profile, n in (("full", 0), ("1000", 1000)):
+            for f in self.m["functions"]:
+                with self.subTest(profile=profile, function=f["entry_point"]):
+                    self.assertIn(f["forms"][profile]["legacy"]["statement"], catalog.legacy_sql(cat, n))
+                    self.assertIn(f["forms"][profile]["udr"]["statement"], catalog.udr_sql(cat, text_bytes=n))
+
+    def test_text_sizes_count_positions_as_the_system_tables_do(self):
+        # The legacy form counts the output blob record among the arguments; the result is at 0.
+        left, strblob = self.by_name["left"], self.by_name["strblob"]
+        cases = [
+            (left, "full", "legacy", {"1": 32767, "0": 32767}),
+            (left, "full", "udr", {"1": 32765, "0": 32765}),
+            (left, "1000", "legacy", {"1": 1000, "0": 32767}),
+            (strblob, "full", "legacy", {"1": 32767}),
+            (strblob, "1000", "udr", {"1": 1000}),
+        ]
+        for f, profile, form, sizes in cases:
+            with self.subTest(function=f["entry_point"], profile=profile, form=form):
+                self.assertEqual(f["forms"][profile][form]["text_sizes"], sizes)
+
+    def test_types_nulls_and_reads(self):
+        left = self.by_name["left"]
+        self.assertEqual(left["sql_name"], '"LEFT"')
+        self.assertEqual([(a["kind"], a["nullable"]) for a in left["args"]], [("text", True), ("integer", True)])
+        self.assertEqual(left["forms"]["full"]["udr"]["args"][0], {"kind": "text", "charset": "ISO8859_1", "chars": 32765})
+        self.assertEqual(self.by_name["strblob"]["forms"]["full"]["legacy"]["result"], {"kind": "blob"})
+        self.assertEqual(self.by_name["check_uuid"]["result"]["kind"], "integerbyvalue")
+        self.assertEqual(self.by_name["pi"]["reads"], [])
+
+
+class Reads(unittest.TestCase):
+    def test_reads_names_what_a_function_reads_besides_its_arguments(self):
+        cases = [("", []), ('reads = ["clock", "random"]\n', ["clock", "random"])]
+        for extra, reads in cases:
+            with self.subTest(extra=extra):
+                f = one([], "INTEGER FREE_IT", extra=extra + 'doc = "d"\nexample = "e"')
+                self.assertEqual(f.reads, reads)
+        for bad in ('reads = ["moon"]\n', 'reads = "clock"\n'):
+            with self.subTest(bad=bad):
+                with self.assertRaises(catalog.CatalogError):
+                    one([], "INTEGER FREE_IT", extra=bad + 'doc = "d"\nexample = "e"')
+
+
 class RealCatalog(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.cat = catalog.load(os.path.join(TOP, "catalog"))
 
-    def test_the_seeds_of_the_harness_still_pick_their_function(self):
-        # The first two bytes of a seed pick the entry point by its place in the catalog; a seed is
-        # named after the function it was made for, so a reordered catalog shows here.
-        names = [f.name for f in self.cat.functions]
+    def test_the_seeds_of_the_harness_name_a_function_of_the_catalog(self):
+        # A seed opens with the name of the function it calls, up to a NUL; an unknown name would
+        # quietly call a neighbour. Seeds are named after their function.
+        names = {f.name for f in self.cat.functions}
         seeds = os.path.join(TOP, "fuzz", "corpus", "all_functions")
         for seed in sorted(os.listdir(seeds)):
             with self.subTest(seed):
                 with open(os.path.join(seeds, seed), "rb") as f:
-                    pick = struct.unpack("<H", f.read(2))[0]
-                name = names[pick % len(names)]
-                self.assertTrue(seed.startswith(name + "_"), "%s picks %s" % (seed, name))
+                    name = f.read().split(b"\0", 1)[0].decode("ascii", "replace")
+                self.assertIn(name, names)
+                self.assertTrue(seed.startswith(name + "_"), "%s calls %s" % (seed, name))
 
     def test_every_exported_helper_has_a_note(self):
         self.assertTrue(self.cat.helpers)

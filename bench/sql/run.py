@@ -58,6 +58,7 @@ sys.path.insert(0, os.path.join(top, "tools"))
 sys.path.insert(0, os.path.join(top, "scripts"))
 import catalog  # noqa: E402
 import engine  # noqa: E402
+import fbconf  # noqa: E402
 
 # The engine: the system's Firebird 3, or the tree of TARVO_FIREBIRD_ROOT (scripts/engine.sh).
 FB = engine.engine()
@@ -183,26 +184,16 @@ def bench_root(root, build, work, udfdir, modules):
         src, dst = os.path.join(root, entry), os.path.join(mine, entry)
         if entry == "lock":
             os.mkdir(dst)
-        elif entry == "firebird.conf":
-            conf = open(src, encoding="utf-8").read()
-            access = "%s;%s" % (build, udfdir) if udfdir else build
-            conf, n = re.subn(r"^UdfAccess = Restrict .*$", "UdfAccess = Restrict %s" % access,
-                              conf, flags=re.M)
-            if n != 1:
-                raise RuntimeError("no UdfAccess line in %s" % src)
-            open(dst, "w", encoding="utf-8").write(conf)
-        elif entry == "plugins.conf":
-            conf = open(src, encoding="utf-8").read()
-            conf, n = re.subn(r"^(\s*path = ).*$", lambda m: m.group(1) + udr, conf, flags=re.M)
-            if n != 1:
-                raise RuntimeError("no UDR path line in %s" % src)
-            open(dst, "w", encoding="utf-8").write(conf)
+        elif entry in ("firebird.conf", "plugins.conf"):
+            pass   # written below, from the root's own
         elif os.path.islink(src):
             os.symlink(os.readlink(src), dst)
         elif os.path.isdir(src):
             shutil.copytree(src, dst)   # the character-set module must be a real file
         else:
             shutil.copy(src, dst)
+    access = [build, udfdir] if udfdir else [build]
+    fbconf.write(mine, fbconf.root_files(os.path.join(root, "firebird.conf"), access, udr))
     return mine
 
 

@@ -2,7 +2,8 @@
 // computing through the very same entry point as its legacy declaration.
 //
 // One generic adapter serves them all. A table generated from the catalog at build time records,
-// for each entry point, its address and the kinds of its arguments and result; the routine's input
+// for each entry point, its name and the kinds of its arguments and result (the address is looked
+// up by name when the module is loaded, resolve_entry); the routine's input
 // and output messages (types, offsets, null flags, as the server describes them) say where each
 // value lies. A call turns the input message into the pointers the legacy call would receive,
 // calls the entry point, copies its result into the output message and releases the result block.
@@ -109,6 +110,10 @@ public:
     bool uses_blobs() const noexcept { return uses_blobs_; }
 
 private:
+    struct Frame;
+    bool unpack(const unsigned char* in, BlobHost* blobs, Frame& frame) const;
+    void store(const void* block, unsigned char* out) const;
+
     const Routine* routine_;
     std::vector<Field> in_;        // one per SQL argument (the output blob record has none)
     Field out_;

@@ -1,7 +1,6 @@
 // The calendar that every date function counts with: timestamps broken into fields and built back
 // through the client library, day counts, weekdays, weeks, and the builders other families share.
 #include "tarvo/calendar.h"
-#include "tarvo/entry_points.h"
 
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 // tables that the date names, the number speller and the language query read.
 #include "tarvo/languages.h"
 
-#include "tarvo/entry_points.h"
 #include "tarvo/latin1.h"
 
 #include <cstdlib>

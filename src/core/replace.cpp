@@ -1,7 +1,6 @@
 // Replacing a text in a text and quoting a text as a spreadsheet field: the helpers behind the
 // string functions replacestring and excelstring and the blob functions that do the same to blobs.
 #include "tarvo/case_tables.h"
-#include "tarvo/entry_points.h"
 #include "tarvo/frame.h"
 #include "tarvo/replace.h"
 

@@ -1,6 +1,5 @@
 // Commercial rounding: halves away from zero, with a tolerance that lets decimal halves stored a
 // little below the half still round up.
-#include "tarvo/entry_points.h"
 #include "tarvo/rounding.h"
 
 #include <cmath>

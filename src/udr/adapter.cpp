@@ -191,6 +191,12 @@ struct BlobFinish {
 Plan::Plan(const Routine& routine, std::vector<Field> inputs, Field output)
     : routine_(&routine), in_(std::move(inputs)), out_(output)
 {
+    // A routine of the table that tarvo.so does not define: this module and the tarvo.so it loaded
+    // come from different builds. Refused here, at CREATE FUNCTION and at first use alike, so the
+    // statement names the routine instead of the call jumping to nothing.
+    if (!routine.entry)
+        fail(std::string(routine.name) + " has no entry point in the loaded tarvo.so (libtarvo.so and tarvo.so "
+             "are of different builds)");
     const unsigned sql_args = routine.arg_count - (routine.blob_param ? 1 : 0);
     if (in_.size() != sql_args)
         fail(std::string(routine.name) + " takes " + std::to_string(sql_args) + " argument(s), declared with " +
@@ -210,10 +216,8 @@ Plan::Plan(const Routine& routine, std::vector<Field> inputs, Field output)
         fail(std::string(routine.name) + ": the result must be " + kind_name(result_kind(routine.result)));
 }
 
-void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs) const
-{
-    const Routine& r = *routine_;
-    void* args[kMaxArgs] = {};
+// The argument side of one call: the pointers the entry point receives and what they point into.
+struct Plan::Frame {
     // Zero values stand in for NULL where the legacy declaration has no NULL keyword: the server
     // passes 0, '' or day 0 then, and so does this form.
     union Zero {
@@ -222,21 +226,30 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         double d;
         char text[8];
     };
+
+    explicit Frame(std::size_t text_bytes) : scratch(text_bytes) {}
+
+    void* args[kMaxArgs] = {};
     Zero zeros[kMaxArgs];
     Blob records[kMaxArgs];
     Blob result_record{};
+    TextScratch scratch;   // the NUL-terminated copies of the text arguments
+};
 
-    TextScratch scratch(text_bytes_);
-    char* text = scratch.data();
-
+// Turns the input message into the legacy argument pointers; opens the blobs of the call. Whether
+// the call uses blobs.
+bool Plan::unpack(const unsigned char* in, BlobHost* blobs, Frame& frame) const
+{
+    const Routine& r = *routine_;
+    char* text = frame.scratch.data();
     bool uses_blobs = false;
     unsigned field = 0;
     for (unsigned i = 0; i < r.arg_count; ++i) {
         if (i + 1 == r.blob_param) {
             if (!blobs) fail(std::string(r.name) + ": no blob access in this context");
             uses_blobs = true;
-            blobs->open_output(result_record);
-            args[i] = &result_record;
+            blobs->open_output(frame.result_record);
+            frame.args[i] = &frame.result_record;
             continue;
         }
         const Field& f = in_[field++];
@@ -244,23 +257,23 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         const bool null = is_null(in, f);
         if (k == Kind::Blob) {
             // A blob argument is always a record; SQL NULL is a record without a handle.
-            records[i] = Blob{};
+            frame.records[i] = Blob{};
             if (!null) {
                 if (!blobs) fail(std::string(r.name) + ": no blob access in this context");
                 uses_blobs = true;
                 ISC_QUAD id;
                 std::memcpy(&id, in + f.offset, sizeof id);
-                blobs->open_input(id, records[i]);
+                blobs->open_input(id, frame.records[i]);
             }
-            args[i] = &records[i];
+            frame.args[i] = &frame.records[i];
             continue;
         }
         if (null) {
             if (r.args[i].nullable) {
-                args[i] = nullptr;
+                frame.args[i] = nullptr;
             } else {
-                std::memset(&zeros[i], 0, sizeof zeros[i]);
-                args[i] = &zeros[i];
+                std::memset(&frame.zeros[i], 0, sizeof frame.zeros[i]);
+                frame.args[i] = &frame.zeros[i];
             }
             continue;
         }
@@ -276,71 +289,20 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
             }
             std::memcpy(text, src, len);
             text[len] = '\0';
-            args[i] = text;
+            frame.args[i] = text;
             text += f.length + 1;
             continue;
         }
         // Numbers, dates and times are handed over in place: the message is aligned for them.
-        args[i] = const_cast<unsigned char*>(in + f.offset);
+        frame.args[i] = const_cast<unsigned char*>(in + f.offset);
     }
-    BlobFinish finisher{blobs, uses_blobs};
+    return uses_blobs;
+}
 
-    // The result block is given back once its value has been copied out, whatever happens in
-    // between; until then no other call on this thread writes into it.
-    CallerResultBlocks blocks;
-    void* block = nullptr;
-    int by_value = 0;
-    tarvo_call_failure(1);
-    if (r.result == Result::IntegerByValue)
-        by_value = call_by_value(r.entry, r.arg_count, args);
-    else
-        block = call_pointer(r.entry, r.arg_count, args);
-    if (r.free_it) blocks.take(block);
-    // A call that could not produce its result said why (the legacy form can only give NULL): that
-    // is the statement's error, and a result blob it began is discarded.
-    if (const char* why = tarvo_call_failure(0)) {
-        std::string text = std::string(r.name) + ": " + why;
-        // When the server refused a blob operation of the call (the statement was cancelled, its
-        // client is gone), the server's own error is the statement's: finishing raises it.
-        if (uses_blobs) {
-            finisher.pending = false;
-            blobs->finish(false, nullptr);
-        }
-        fail(text);
-    }
-
-    switch (r.result) {
-    case Result::IntegerByValue:
-        std::memcpy(out + out_.offset, &by_value, sizeof by_value);
-        set_null(out, out_, false);
-        return;
-    case Result::Blob: {
-        // As in the legacy form, the result is the blob the entry point was handed, whatever it
-        // returns (empty when nothing was written), unless it cleared the record's handle: then the
-        // result is NULL.
-        finisher.pending = false;
-        if (!result_record.blob_handle) {
-            blobs->finish(false, nullptr);
-            set_null(out, out_, true);
-            return;
-        }
-        ISC_QUAD id{};
-        blobs->finish(true, &id);
-        std::memcpy(out + out_.offset, &id, sizeof id);
-        set_null(out, out_, false);
-        return;
-    }
-    default:
-        break;
-    }
-    if (uses_blobs) {
-        finisher.pending = false;
-        blobs->finish(false, nullptr);
-    }
-    if (!block) {
-        set_null(out, out_, true);
-        return;
-    }
+// Copies the value of a result block into the output message.
+void Plan::store(const void* block, unsigned char* out) const
+{
+    const Routine& r = *routine_;
     switch (r.result) {
     case Result::Integer:
     case Result::Date:
@@ -399,6 +361,72 @@ void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs)
         break;
     }
     set_null(out, out_, false);
+}
+
+void Plan::execute(const unsigned char* in, unsigned char* out, BlobHost* blobs) const
+{
+    const Routine& r = *routine_;
+    Frame frame(text_bytes_);
+    const bool uses_blobs = unpack(in, blobs, frame);
+    BlobFinish finisher{blobs, uses_blobs};
+
+    // The result block is given back once its value has been copied out, whatever happens in
+    // between; until then no other call on this thread writes into it.
+    CallerResultBlocks blocks;
+    void* block = nullptr;
+    int by_value = 0;
+    tarvo_call_failure(1);
+    if (r.result == Result::IntegerByValue)
+        by_value = call_by_value(r.entry, r.arg_count, frame.args);
+    else
+        block = call_pointer(r.entry, r.arg_count, frame.args);
+    if (r.free_it) blocks.take(block);
+    // A call that could not produce its result said why (the legacy form can only give NULL): that
+    // is the statement's error, and a result blob it began is discarded.
+    if (const char* why = tarvo_call_failure(0)) {
+        std::string text = std::string(r.name) + ": " + why;
+        // When the server refused a blob operation of the call (the statement was cancelled, its
+        // client is gone), the server's own error is the statement's: finishing raises it.
+        if (uses_blobs) {
+            finisher.pending = false;
+            blobs->finish(false, nullptr);
+        }
+        fail(text);
+    }
+
+    switch (r.result) {
+    case Result::IntegerByValue:
+        std::memcpy(out + out_.offset, &by_value, sizeof by_value);
+        set_null(out, out_, false);
+        return;
+    case Result::Blob: {
+        // As in the legacy form, the result is the blob the entry point was handed, whatever it
+        // returns (empty when nothing was written), unless it cleared the record's handle: then the
+        // result is NULL.
+        finisher.pending = false;
+        if (!frame.result_record.blob_handle) {
+            blobs->finish(false, nullptr);
+            set_null(out, out_, true);
+            return;
+        }
+        ISC_QUAD id{};
+        blobs->finish(true, &id);
+        std::memcpy(out + out_.offset, &id, sizeof id);
+        set_null(out, out_, false);
+        return;
+    }
+    default:
+        break;
+    }
+    if (uses_blobs) {
+        finisher.pending = false;
+        blobs->finish(false, nullptr);
+    }
+    if (!block) {
+        set_null(out, out_, true);
+        return;
+    }
+    store(block, out);
 }
 
 // Every argument of an entry point is a pointer, so a call is fixed by the number of arguments and

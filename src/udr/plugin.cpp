@@ -2,10 +2,10 @@
 // entry point of the generated table, and the blob records of a call backed by the attachment's
 // blob interface.
 //
-// The adapter lives in tarvo.so itself, not in a second module: the UDR form then calls the very
-// functions the legacy form calls, and when the UDR directory holds a link to the module that the
-// UDF directory holds, the server loads one copy, so the process-wide state (default language,
-// random seeding, the UUID generator's clock) is one state for both forms.
+// The adapter is a module of its own, udr/libtarvo.so, that needs tarvo.so by its soname: the UDR
+// form then calls the very functions the legacy form calls, in the one copy of tarvo.so the server
+// loads, so the process-wide state (default language, random seeding, the UUID generator's clock)
+// is one state for both forms. Its entry points are looked up in that tarvo.so by name.
 #include "tarvo/udr.h"
 
 #include <firebird/Interface.h>
@@ -342,7 +342,9 @@ private:
     const Routine* routine_;
 };
 
-// One factory per entry point that tarvo.so has, with the routine's address resolved once.
+// One factory per routine of the table, with the routine's address resolved once. A routine whose
+// entry point tarvo.so lacks is registered all the same: its plan refuses it with a message that
+// names it, where an unregistered one would fail with the engine's bare "not found".
 std::vector<std::unique_ptr<Factory>>& factories()
 {
     static std::vector<Routine> routines = [] {
@@ -351,7 +353,7 @@ std::vector<std::unique_ptr<Factory>>& factories()
         for (std::size_t i = 0; i < kRoutineCount; ++i) {
             Routine r = kRoutines[i];
             r.entry = resolve_entry(r.name);
-            if (r.entry) v.push_back(r);
+            v.push_back(r);
         }
         return v;
     }();

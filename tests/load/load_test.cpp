@@ -7,7 +7,7 @@
 //
 // Every declared function must be called by at least one of the queries.
 //
-//   tarvo_load_test DATABASE DECLARATIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]
+//   tarvo_load_test DATABASE FUNCTIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]
 #include <firebird/Interface.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,24 +244,26 @@ private:
     ITransaction* tra_ = nullptr;
 };
 
-// The SQL names a declaration script declares (legacy DECLARE EXTERNAL FUNCTION or CREATE FUNCTION).
-std::set<std::string> declared_names(const std::string& path)
-{
-    static const std::regex decl_re(R"(\b(?:DECLARE\s+EXTERNAL\s+FUNCTION|CREATE\s+(?:OR\s+ALTER\s+)?FUNCTION)\s+("[^"]+"|[A-Za-z0-9_$]+))",
-                                    std::regex::icase);
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
+// The declared functions, one line each as run.sh writes them from the build's manifest: the SQL
+// name in lower case, then "uuid" for a function each of whose calls makes a new UUID.
+struct Functions {
     std::set<std::string> names;
-    for (const auto& st : split_statements(ss.str())) {
-        std::smatch m;
-        if (!std::regex_search(st, m, decl_re)) continue;
-        std::string name = m[1];
-        if (name.front() == '"') name = name.substr(1, name.size() - 2);
-        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-        names.insert(name);
+    std::vector<std::string> uuid_makers;
+};
+
+Functions read_functions(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    Functions out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name, flag;
+        if (!(words >> name)) continue;
+        out.names.insert(name);
+        if (words >> flag && flag == "uuid") out.uuid_makers.push_back(name);
     }
-    return names;
+    return out;
 }
 
 bool calls(const std::string& sql, const std::string& name)
@@ -278,11 +281,13 @@ bool calls(const std::string& sql, const std::string& name)
 }
 
 // Queries whose every call makes a new UUID: their values must all differ, across all threads.
-bool makes_uuids(const std::string& sql)
+// The server's own gen_uuid is one of them.
+bool makes_uuids(const std::string& sql, const Functions& functions)
 {
-    static const std::regex re(R"(\b(gen_uuid|uuid1mac|uuid1rand|uuid4|uuid1maccompr|uuid1randcompr|uuid4compr)\s*\()",
-                               std::regex::icase);
-    return std::regex_search(sql, re);
+    if (calls(sql, "gen_uuid")) return true;
+    for (const auto& name : functions.uuid_makers)
+        if (calls(sql, name)) return true;
+    return false;
 }
 
 }  // namespace
@@ -290,7 +295,7 @@ bool makes_uuids(const std::string& sql)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s DATABASE DECLARATIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DATABASE FUNCTIONS SCRIPT_DIR[:SCRIPT_DIR...] [threads] [rounds]\n", argv[0]);
         return 2;
     }
     const std::string db = argv[1];
@@ -303,8 +308,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no queries found in %s\n", argv[3]);
         return 2;
     }
+    Functions functions;
+    try {
+        functions = read_functions(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
     std::vector<std::string> uncovered;
-    for (const auto& name : declared_names(argv[2])) {
+    for (const auto& name : functions.names) {
         bool found = false;
         for (const auto& q : queries) found = found || calls(q.sql, name);
         if (!found) uncovered.push_back(name);
@@ -353,7 +365,7 @@ int main(int argc, char** argv)
                             if (failed++ < 10) std::fprintf(stderr, "failed under load: %s\n%s\n", got.c_str(), queries[i].sql.c_str());
                         } else if (!varies[i] && got != reference[i]) {
                             if (wrong++ < 10) std::fprintf(stderr, "wrong answer under load (%s):\n%s\n", queries[i].file.c_str(), queries[i].sql.c_str());
-                        } else if (varies[i] && makes_uuids(queries[i].sql)) {
+                        } else if (varies[i] && makes_uuids(queries[i].sql, functions)) {
                             made.push_back(got);
                         }
                     }

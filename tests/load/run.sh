@@ -19,4 +19,12 @@ export FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA TZ=${TZ:-UTC} LC_
     echo "COMMIT;"
 } > "$work/create.sql"
 "$fb_isql" -q -b -i "$work/create.sql" > "$work/create.log" 2>&1 || { cat "$work/create.log"; exit 1; }
-"$program" "$work/load.fdb" "$decl" "$scripts" "$@"
+# The functions the load test must see called, from the build's manifest; those of the UUID family
+# that read the clock or randomness make a new UUID on every call, which must never repeat.
+python3 - "$build/sql/tarvo.json" > "$work/functions.txt" <<'PY'
+import json, sys
+for f in json.load(open(sys.argv[1], encoding="utf-8"))["functions"]:
+    uuid = f["family"] == "uuid_functions" and ({"clock", "random"} & set(f["reads"]))
+    print(f["sql_name"].strip('"').lower() + (" uuid" if uuid else ""))
+PY
+"$program" "$work/load.fdb" "$work/functions.txt" "$scripts" "$@"

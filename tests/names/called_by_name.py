@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Calls every function of a declaration script by the name it is declared with, through the real
+"""Calls every function of the build's manifest by the name it is declared with, through the real
 embedded engine (the system's Firebird 3, or the tree of TARVO_FIREBIRD_ROOT): a name that became a
 keyword of the engine's version ("Token unknown"), or one the engine resolves to something else,
 fails here and names the function.
 
-    called_by_name.py BUILD_DIR DECLARATIONS.sql...
+    called_by_name.py BUILD_DIR [FORM...]      (forms: legacy, udr; default both)
 
 Each function is called once with NULL of each argument's declared type, in one isql session per
-script; every call must print its name and no statement may fail.
+form; every call must print its name and no statement may fail.
 """
 
 import os
@@ -20,7 +20,7 @@ top = os.path.dirname(os.path.dirname(here))
 sys.path.insert(0, os.path.join(top, "tests", "sweep"))
 sys.path.insert(0, os.path.join(top, "scripts"))
 import engine  # noqa: E402
-import sweep  # noqa: E402  (the reader of the declaration scripts)
+import sweep  # noqa: E402  (the reader of the manifest)
 
 
 def null_of(t):
@@ -34,20 +34,23 @@ def null_of(t):
 
 
 def main(argv):
-    if len(argv) < 3:
+    if len(argv) < 2 or any(f not in ("legacy", "udr") for f in argv[2:]):
         print(__doc__, file=sys.stderr)
         return 2
-    build, scripts = os.path.abspath(argv[1]), argv[2:]
+    build, forms = os.path.abspath(argv[1]), argv[2:] or ["legacy", "udr"]
     fb = engine.engine()
     isql, label = fb.isql, fb.label
     root = engine.embedded_root(build)
     env = dict(fb.env, FIREBIRD=root, FIREBIRD_LOCK=os.path.join(root, "lock"), ISC_USER="SYSDBA",
                TZ=os.environ.get("TZ", "UTC"), LC_ALL=os.environ.get("LC_ALL", "C.UTF-8"))
     failed = 0
-    for path in scripts:
-        functions = sweep.read_declarations(path)
+    for form in forms:
+        functions, declarations = sweep.read_manifest(os.path.join(build, "sql", "tarvo.json"), form)
         with tempfile.TemporaryDirectory() as work:
             env["TMP"] = work
+            path = os.path.join(work, "declarations.sql")
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(declarations)
             lines = ["SET NAMES UTF8;", "CREATE DATABASE '%s/n.fdb' DEFAULT CHARACTER SET UTF8;" % work,
                      "INPUT '%s';" % os.path.abspath(path), "COMMIT;", "SET HEADING OFF;"]
             for f in functions:
@@ -69,8 +72,8 @@ def main(argv):
             print("isql said:\n" + "\n".join(l for l in said.splitlines() if l and not l.startswith("called ")))
             failed += 1
         else:
-            print("%s: all %d functions of %s called by their declared names"
-                  % (label, len(functions), os.path.basename(path)))
+            print("%s: all %d functions of the %s form called by their declared names"
+                  % (label, len(functions), form))
     return 1 if failed else 0
 
 

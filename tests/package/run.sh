@@ -75,7 +75,7 @@ for p in firebird3.0-server-core firebird3.0-utils python3 libicu72 libib-util l
     grep -Eq "(^|, )$p( |,|$)" <<< "$depends" || fail "the package does not depend on $p: $depends"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/contents"
-for f in "$udfdir/tarvo.so" "$udrdir/libtarvo.so" $sharedir/{declare.sh,grants.sh,tarvo_decl.py,tarvo.sql,tarvo-udr.sql,tarvo-1000.sql,tarvo-udr-1000.sql}; do
+for f in "$udfdir/tarvo.so" "$udrdir/libtarvo.so" $sharedir/{declare.sh,grants.sh,tarvo_decl.py,tarvo.json,tarvo.sql,tarvo-udr.sql,tarvo-1000.sql,tarvo-udr-1000.sql}; do
     grep -qx "$f" "$work/contents" || fail "the package has no $f"
 done
 

@@ -102,16 +102,10 @@ else
     secdb=$(ls "$fbhome"/security?.fdb | head -n 1)
 fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-{
-    sed -E '/^[[:space:]]*(UdfAccess|RemoteBindAddress|RemoteServicePort|SecurityDatabase)[[:space:]]*=/d' "$fbhome/firebird.conf"
-    echo "UdfAccess = Restrict $udfdir"
-    echo "RemoteBindAddress = 127.0.0.1"
-    echo "RemoteServicePort = $port"
-    echo "SecurityDatabase = $root/security.fdb"
-} > "$root/firebird.conf"
+python3 "$top/scripts/fbconf.py" --base "$fbhome/firebird.conf" --udf-access "$udfdir" --udr "$udrdir" \
+    --set RemoteBindAddress=127.0.0.1 --set RemoteServicePort="$port" --set SecurityDatabase="$root/security.fdb" \
+    "$root"
 : > "$root/databases.conf"
-printf 'Plugin = UDR {\n\tModule = $(dir_plugins)/udr_engine\n\tConfig = UDR_config\n}\n\nConfig = UDR_config {\n\tpath = %s\n}\n' \
-    "$udrdir" > "$root/plugins.conf"
 cp "$secdb" "$root/security.fdb"
 chmod 600 "$root/security.fdb"
 password() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }

@@ -4,10 +4,10 @@ but legal arguments, and fails when a call kills, hangs or bloats the server pro
 
     sweep.py [--build DIR] [--form legacy|udr|both] [--only NAME[,NAME...]] [--jobs N]
              [--timeout S] [--mem-mb M] [--rss-mb R] [--verbose] [--list [--calls]]
-             [--legacy-sql FILE] [--udr-sql FILE]
+             [--manifest FILE]
 
-The functions and their argument types are read from the declaration scripts: sql/tarvo.sql for
-the legacy form and DIR/sql/tarvo-udr.sql for the UDR form. For each form one template database
+The functions, their argument types and their declarations in both forms are read from the
+build's manifest, DIR/sql/tarvo.json (tools/catalog.py writes it). For each form one template database
 is made (every function declared, a table of values per argument type, see values.py); each
 function then runs in its own isql process on its own copy of it. The calls are the full product
 of the argument values where it is small, otherwise every pair of values of every two arguments
@@ -28,6 +28,7 @@ reproduces it under DIR/sweep/failures/.
 import argparse
 import concurrent.futures
 import itertools
+import json
 import math
 import os
 import re
@@ -43,8 +44,6 @@ from dataclasses import dataclass, field
 here = os.path.dirname(os.path.abspath(__file__))
 top = os.path.dirname(os.path.dirname(here))
 sys.path.insert(0, here)
-sys.path.insert(0, os.path.join(top, "scripts"))
-import tarvo_decl  # noqa: E402  (the statement splitter of the declaration scripts)
 import values   # noqa: E402
 
 # A full product of argument values larger than this is replaced by a covering design.
@@ -89,59 +88,27 @@ class Function:
         return self.name.strip('"').lower()
 
 
-TYPE = re.compile(r"""\s*(?:
-      (?P<text>CSTRING|VARCHAR)\s*\(\s*(?P<len>\d+)\s*\)(?:\s+CHARACTER\s+SET\s+(?P<cs>\w+))?
-    | (?P<blob>BLOB)(?:\s+SUB_TYPE\s+\w+)?(?:\s+SEGMENT\s+SIZE\s+\d+)?(?:\s+CHARACTER\s+SET\s+\w+)?
-    | (?P<double>DOUBLE\s+PRECISION)
-    | (?P<simple>INTEGER|INT|SMALLINT|BIGINT|TIMESTAMP|DATE|TIME)\b
-    )""", re.X | re.I)
-LEGACY = re.compile(r'DECLARE\s+EXTERNAL\s+FUNCTION\s+("[^"]+"|\w+)(.*?)\bRETURNS\s+(.*?)\s*'
-                    r'(?:FREE_IT\s*|BY\s+VALUE\s*)?ENTRY_POINT\b', re.S | re.I)
-UDR = re.compile(r'CREATE\s+(?:OR\s+ALTER\s+)?FUNCTION\s+("[^"]+"|\w+)\s*\((.*?)\)\s*RETURNS\s+(.*?)\s+'
-                 r'EXTERNAL\s+NAME\b', re.S | re.I)
+def _sql_type(t):
+    """A type of the manifest: a text without a character set has the database's, UTF8."""
+    if t["kind"] == "text":
+        return SqlType("text", (t.get("charset") or "UTF8").upper(), t["chars"])
+    return SqlType(t["kind"])
 
 
-def _sql_type(text, default_charset="UTF8"):
-    m = TYPE.match(text)
-    if not m:
-        raise ValueError("unknown type: %s" % text)
-    if m.group("text"):
-        return SqlType("text", (m.group("cs") or default_charset).upper(), int(m.group("len")))
-    if m.group("blob"):
-        return SqlType("blob")
-    if m.group("double"):
-        return SqlType("double")
-    kind = m.group("simple").lower()
-    return SqlType("integer" if kind == "int" else kind)
-
-
-def read_declarations(path):
-    """The functions of a declaration script, legacy (DECLARE EXTERNAL FUNCTION) or UDR (CREATE
-    FUNCTION ... ENGINE UDR), with the types of the arguments a caller passes and of the result.
-    A CSTRING or VARCHAR without a character set has the database's, UTF8."""
+def read_manifest(path, form, profile="full"):
+    """The functions of the manifest (the build's sql/tarvo.json) as declared in one form, with
+    the types of the arguments a caller passes and of the result, and the declarations as one
+    script."""
     with open(path, encoding="utf-8") as f:
-        text = tarvo_decl.strip_comments(f.read())
-    out = []
-    for stmt in tarvo_decl.statements(text):
-        m = LEGACY.match(stmt)
-        udr = m is None
-        m = m or UDR.match(stmt)
-        if not m:
-            if re.match(r"(DECLARE\s+EXTERNAL|CREATE(\s+OR\s+ALTER)?)\s+FUNCTION\b", stmt, re.I):
-                raise ValueError("%s: cannot read the declaration %s" % (path, " ".join(stmt.split())[:200]))
-            continue
-        name, arg_text, result_text = m.group(1), m.group(2).strip(), m.group(3).strip()
-        args = []
-        for item in (a.strip() for a in arg_text.split(",")) if arg_text else []:
-            args.append(_sql_type(item.split(None, 1)[1] if udr else item))
-        param = re.match(r"PARAMETER\s+(\d+)", result_text, re.I)
-        if param:
-            # The result blob is the last argument, which the server supplies.
-            result = args.pop(int(param.group(1)) - 1)
-        else:
-            result = _sql_type(result_text)
-        out.append(Function(name if name.startswith('"') else name.lower(), args, result))
-    return out
+        manifest = json.load(f)
+    out, statements = [], []
+    for fn in manifest["functions"]:
+        decl = fn["forms"][profile][form]
+        name = fn["sql_name"]
+        out.append(Function(name if name.startswith('"') else name.lower(),
+                            [_sql_type(t) for t in decl["args"]], _sql_type(decl["result"])))
+        statements.append(decl["statement"])
+    return out, "\n".join(statements) + "\n"
 
 
 # ---- values and calls ---------------------------------------------------------------------------
@@ -311,8 +278,7 @@ def template_sql(db, declarations, tables):
     by naming every value whose length differs, so that the lengths by which values are matched
     to declared sizes are the server's own."""
     out = ["SET NAMES UTF8;", "SET BAIL ON;", "CREATE DATABASE '%s' DEFAULT CHARACTER SET UTF8;" % db]
-    with open(declarations, encoding="utf-8") as f:
-        out.append(f.read())
+    out.append(declarations)
     out.append("COMMIT;")
     for table, vals in sorted(tables.tables.items()):
         kind = table[len("sweep_"):]
@@ -696,8 +662,7 @@ def main(argv):
                                  formatter_class=argparse.RawDescriptionHelpFormatter, epilog=__doc__)
     ap.add_argument("--build", default=os.path.join(top, "build"))
     ap.add_argument("--form", choices=("legacy", "udr", "both"), default="both")
-    ap.add_argument("--legacy-sql", help="the legacy declarations (default sql/tarvo.sql)")
-    ap.add_argument("--udr-sql", help="the UDR declarations (default BUILD/sql/tarvo-udr.sql)")
+    ap.add_argument("--manifest", help="the functions and their declarations (default BUILD/sql/tarvo.json)")
     ap.add_argument("--only", default="", help="comma-separated SQL names")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("--timeout", type=int, default=60, help="seconds per function and form")
@@ -708,16 +673,16 @@ def main(argv):
     ap.add_argument("--calls", action="store_true", help="with --list: every call as a statement")
     opts = ap.parse_args(argv)
     opts.build = os.path.abspath(opts.build)
-    scripts = {"legacy": opts.legacy_sql or os.path.join(top, "sql", "tarvo.sql"),
-               "udr": opts.udr_sql or os.path.join(opts.build, "sql", "tarvo-udr.sql")}
+    manifest = opts.manifest or os.path.join(opts.build, "sql", "tarvo.json")
+    if not os.path.exists(manifest):
+        sys.exit("sweep: %s is missing (build first)" % manifest)
+    scripts = {}
     forms = ["legacy", "udr"] if opts.form == "both" else [opts.form]
     only = {n.strip().strip('"').lower() for n in opts.only.split(",") if n.strip()}
     plans = []
     declared = {}
     for form in forms:
-        if not os.path.exists(scripts[form]):
-            sys.exit("sweep: %s is missing (build first)" % scripts[form])
-        functions = read_declarations(scripts[form])
+        functions, scripts[form] = read_manifest(manifest, form)
         declared[form] = {fn.key: fn for fn in functions}
         tables = ValueTables(functions)
         for fn in functions:

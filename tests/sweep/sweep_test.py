@@ -47,7 +47,7 @@ class CoveringDesign(unittest.TestCase):
 
 
 class FaultyModule(unittest.TestCase):
-    """One sweep of fixture/faulty.sql: three functions fail, each with the call that fails it."""
+    """One sweep of fixture/faulty.json: three functions fail, each with the call that fails it."""
 
     expected = {
         "sweep_faulty_pair": ("died of SIG", ["'dd.MM.yyyy B'", "'@a=b;c'"]),
@@ -59,7 +59,7 @@ class FaultyModule(unittest.TestCase):
     def setUpClass(cls):
         cls.sweep = subprocess.run(
             [sys.executable, os.path.join(here, "sweep.py"), "--build", FAULTY_BUILD, "--form", "legacy",
-             "--legacy-sql", os.path.join(here, "fixture", "faulty.sql"), "--timeout", "5", "--rss-mb", "256",
+             "--manifest", os.path.join(here, "fixture", "faulty.json"), "--timeout", "5", "--rss-mb", "256",
              "--jobs", "5"], capture_output=True, text=True, timeout=600)
         cls.failures = {}
         name = None

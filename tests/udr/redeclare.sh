@@ -23,7 +23,7 @@ cp "$here/redeclare.out" "$work/script/"
 
 # declare.sh reads the scripts from one directory, as they are installed.
 mkdir "$work/sql"
-ln -s "$top/sql/tarvo.sql" "$build"/sql/tarvo-*.sql "$work/sql/"
+ln -s "$top/sql/tarvo.sql" "$build"/sql/tarvo-*.sql "$build/sql/tarvo.json" "$work/sql/"
 # declare.sh given a path opens it with the engine's own isql (of a Firebird tree with
 # TARVO_FIREBIRD_ROOT: the system's isql-fb cannot read a later version's database file).
 . "$top/scripts/engine.sh"

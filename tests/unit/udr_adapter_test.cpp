@@ -453,6 +453,27 @@ TEST(UdrAdapter, MismatchedDeclarationsAreRefused)
     }
 }
 
+// A routine that the loaded tarvo.so does not define (modules of two builds) is refused by name,
+// before its declaration is looked at.
+TEST(UdrAdapter, ARoutineWithoutEntryPointIsRefused)
+{
+    const Routine r = routine("gone", nullptr, Result::Integer, {{Kind::Integer, true}});
+    Msg in;
+    in.add(SQL_LONG, 4);
+    in.finish();
+    Msg out = output(SQL_LONG, 4);
+    try {
+        Plan(r, in.fields(), out[0]);
+        FAIL() << "accepted";
+    } catch (const Failure& f) {
+        const std::vector<std::intptr_t> v = f.status();
+        ASSERT_EQ(v.size(), 5u);
+        EXPECT_STREQ(reinterpret_cast<const char*>(v[3]),
+                     "tarvo: gone has no entry point in the loaded tarvo.so (libtarvo.so and tarvo.so are of "
+                     "different builds)");
+    }
+}
+
 // ---- blobs
 
 // Blobs in memory, with the server's record protocol: reads deliver at most the offered size.

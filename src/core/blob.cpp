@@ -1,3 +1,4 @@
+// The blob records of include/tarvo/blob.h: reading, writing and the limits of result blobs.
 #include "tarvo/blob.h"
 #include "tarvo/byte_scan.h"
 #include "tarvo/case_tables.h"
