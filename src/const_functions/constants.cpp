@@ -16,13 +16,9 @@ static_assert(static_cast<double>(kRoundingTolerance) == 25.0 / 1125899906842624
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT double* pi() { return tarvo::double_result(kPi); }
-TARVO_EXPORT double* euler() { return tarvo::double_result(kEuler); }
-TARVO_EXPORT double* g() { return tarvo::double_result(kStandardGravity); }
-TARVO_EXPORT int* c() { return tarvo::int_result(kSpeedOfLight); }
-TARVO_EXPORT double* k() { return tarvo::double_result(kAbsoluteZeroCelsius); }
-TARVO_EXPORT double* epsilon() { return tarvo::double_result(kRoundingTolerance); }
-
-}  // extern "C"
+extern "C" TARVO_EXPORT double* pi() { return tarvo::double_result(kPi); }
+extern "C" TARVO_EXPORT double* euler() { return tarvo::double_result(kEuler); }
+extern "C" TARVO_EXPORT double* g() { return tarvo::double_result(kStandardGravity); }
+extern "C" TARVO_EXPORT int* c() { return tarvo::int_result(kSpeedOfLight); }
+extern "C" TARVO_EXPORT double* k() { return tarvo::double_result(kAbsoluteZeroCelsius); }
+extern "C" TARVO_EXPORT double* epsilon() { return tarvo::double_result(kRoundingTolerance); }

@@ -13,9 +13,7 @@
 #include <string_view>
 
 // ISC_TIME units (1/10000 s) in a day.
-extern "C" {
-TARVO_EXPORT extern const double msec_in_day;
-}
+extern "C" TARVO_EXPORT const double msec_in_day;
 const double msec_in_day = 864000000.0;
 
 namespace {
@@ -118,34 +116,32 @@ bool within_day(double hours) noexcept { return hours >= 0 && hours < 24; }
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT char* converttobase(const int* n, const int* base, const char* alphabet)
+extern "C" TARVO_EXPORT char* converttobase(const int* n, const int* base, const char* alphabet)
 {
     if (tarvo::any_null(n, base, alphabet)) return nullptr;
     return to_base(*n, *base, alphabet);
 }
 
-TARVO_EXPORT int* convertfrombase(const char* text, const int* base, const char* alphabet)
+extern "C" TARVO_EXPORT int* convertfrombase(const char* text, const int* base, const char* alphabet)
 {
     if (tarvo::any_null(text, base, alphabet)) return nullptr;
     return tarvo::int_result(from_base(text, *base, alphabet));
 }
 
-TARVO_EXPORT char* convertto33(const int* n)
+extern "C" TARVO_EXPORT char* convertto33(const int* n)
 {
     if (!n) return nullptr;
     return to_base(*n, 33, kBase33Alphabet);
 }
 
-TARVO_EXPORT int* convertfrom33(const char* text)
+extern "C" TARVO_EXPORT int* convertfrom33(const char* text)
 {
     if (!text) return nullptr;
     return tarvo::int_result(from_base(text, 33, kBase33Alphabet));
 }
 
 // Empty for n <= 0 and for n above 200000; 4000 and more give a run of "M".
-TARVO_EXPORT char* arabic2roman(const int* n)
+extern "C" TARVO_EXPORT char* arabic2roman(const int* n)
 {
     if (!n) return nullptr;
     tarvo::TextBuilder out;
@@ -163,7 +159,7 @@ TARVO_EXPORT char* arabic2roman(const int* n)
 }
 
 // -1 when any character is not a Roman digit (blanks included); the empty text is 0.
-TARVO_EXPORT int* roman2arabic(const char* text)
+extern "C" TARVO_EXPORT int* roman2arabic(const char* text)
 {
     if (!text) return nullptr;
     return tarvo::int_result(from_roman(text));
@@ -173,7 +169,7 @@ TARVO_EXPORT int* roman2arabic(const char* text)
 // on the left for a positive width, on the right for a negative one (the C library left-aligns,
 // and its trailing blanks become "0" too: 255 with width -4 is "ff00"). A width whose text could
 // not fit a text result is refused with NULL.
-TARVO_EXPORT char* inttohex(const int* n, const int* width)
+extern "C" TARVO_EXPORT char* inttohex(const int* n, const int* width)
 {
     if (tarvo::any_null(n, width)) return nullptr;
     const long long w = *width;
@@ -187,7 +183,7 @@ TARVO_EXPORT char* inttohex(const int* n, const int* width)
 }
 
 // Only the last eight digits survive; letters up to "Z" count 10 to 35, anything else 0.
-TARVO_EXPORT int* hextoint(const char* text)
+extern "C" TARVO_EXPORT int* hextoint(const char* text)
 {
     if (!text) return nullptr;
     std::uint32_t v = 0;
@@ -195,14 +191,14 @@ TARVO_EXPORT int* hextoint(const char* text)
     return tarvo::int_result(static_cast<int>(v));
 }
 
-TARVO_EXPORT double* time2dectime(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT double* time2dectime(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::double_result(ts->timestamp_time / msec_in_day * 24);
 }
 
 // Decimal hours to a time of day: 12.345 is 12:20:42. Hours outside 0 <= x < 24 give NULL.
-TARVO_EXPORT ISC_TIME* dectime2time(const double* x)
+extern "C" TARVO_EXPORT ISC_TIME* dectime2time(const double* x)
 {
     if (!x || !within_day(*x)) return nullptr;
     const double h = std::trunc(*x);
@@ -215,7 +211,7 @@ TARVO_EXPORT ISC_TIME* dectime2time(const double* x)
 
 // Industrial hours: the minutes as hundredths of an hour, half a minute and more counting as the
 // next minute; 8:31:00 is 8.51 and 23:59:30 is 24.0.
-TARVO_EXPORT double* time2indtime(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT double* time2indtime(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     const std::tm f = tarvo::decode(*ts);
@@ -227,7 +223,7 @@ TARVO_EXPORT double* time2indtime(const ISC_TIMESTAMP* ts)
 
 // Industrial hours back to a time of day, whole minutes: 8.51 is 08:31:00. Hours outside
 // 0 <= x < 24 give NULL.
-TARVO_EXPORT ISC_TIME* indtime2time(const double* x)
+extern "C" TARVO_EXPORT ISC_TIME* indtime2time(const double* x)
 {
     if (!x || !within_day(*x)) return nullptr;
     const double h = std::trunc(*x);
@@ -235,5 +231,3 @@ TARVO_EXPORT ISC_TIME* indtime2time(const double* x)
     const double m = intern_zahlrunden(product, 0);
     return tarvo::time_result(time_of_day(static_cast<int>(h), static_cast<int>(m), 0));
 }
-
-}  // extern "C"

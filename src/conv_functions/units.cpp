@@ -34,15 +34,13 @@ using L = long double;
 
 }  // namespace
 
-extern "C" {
-
 #define TARVO_CONVERSION_PAIR(divide, multiply, type, factor)       \
-    TARVO_EXPORT double* divide(const double* x)                    \
+    extern "C" TARVO_EXPORT double* divide(const double* x)         \
     {                                                               \
         if (!x) return nullptr;                                     \
         return tarvo::double_result(*x / k_##divide);               \
     }                                                               \
-    TARVO_EXPORT double* multiply(const double* x)                  \
+    extern "C" TARVO_EXPORT double* multiply(const double* x)       \
     {                                                               \
         if (!x) return nullptr;                                     \
         return tarvo::double_result(*x * k_##divide);               \
@@ -51,52 +49,50 @@ TARVO_PAIRED_CONVERSIONS(TARVO_CONVERSION_PAIR)
 #undef TARVO_CONVERSION_PAIR
 
 // Reciprocal: miles per gallon to litres per 100 km. Zero miles per gallon gives +infinity.
-TARVO_EXPORT double* mpgbgal2lp100km(const double* x)
+extern "C" TARVO_EXPORT double* mpgbgal2lp100km(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(kGbMilesPerGallonFactor / *x);
 }
 
-TARVO_EXPORT double* mpusgal2lp100km(const double* x)
+extern "C" TARVO_EXPORT double* mpusgal2lp100km(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(kUsMilesPerGallonFactor / *x);
 }
 
-TARVO_EXPORT double* f2c(const double* x)
+extern "C" TARVO_EXPORT double* f2c(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>((L{*x} - kFahrenheitOffset) / kFahrenheitScale));
 }
 
-TARVO_EXPORT double* c2f(const double* x)
+extern "C" TARVO_EXPORT double* c2f(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>(L{kFahrenheitScale} * *x + kFahrenheitOffset));
 }
 
-TARVO_EXPORT double* m2in(const double* x)
+extern "C" TARVO_EXPORT double* m2in(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>(L{*x} / kCentimetresPerInch * kCentimetresPerMetre));
 }
 
-TARVO_EXPORT double* in2m(const double* x)
+extern "C" TARVO_EXPORT double* in2m(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>(L{kCentimetresPerInch} * *x / kCentimetresPerMetre));
 }
 
-TARVO_EXPORT double* radtodeg(const double* x)
+extern "C" TARVO_EXPORT double* radtodeg(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>(L{*x} / kPi * kHalfTurnDegrees));
 }
 
-TARVO_EXPORT double* degtorad(const double* x)
+extern "C" TARVO_EXPORT double* degtorad(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(static_cast<double>(L{*x} / kHalfTurnDegrees * kPi));
 }
-
-}  // extern "C"

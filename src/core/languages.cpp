@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" {
-TARVO_EXPORT const char* LANG_INDEX =
+extern "C" TARVO_EXPORT const char* LANG_INDEX;
+const char* LANG_INDEX =
     "uk-de-fr-it-es-pt-nl-no-se-dk-fi-hu-ie-ee-is-al-va-v1-c1-s1-s2-w1-b1-b2-n1-za-fo-lu-w2-";
-}
 
 namespace tarvo {
 

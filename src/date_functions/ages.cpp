@@ -158,68 +158,64 @@ using tarvo::age_threshold;
 using tarvo::age_threshold_null;
 using TS = ISC_TIMESTAMP;
 
-extern "C" {
-
 // days
-TARVO_EXPORT int* ageindays(const TS* a, const TS* b) { return age_plain(tarvo::age_days, a, b); }
-TARVO_EXPORT int* ageindaysnull(const TS* a, const TS* b) { return age_null(tarvo::age_days, a, b); }
-TARVO_EXPORT int* ageindaysthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_days, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageindaysthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_days, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* daysbetween(const TS* a, const TS* b) { return age_between(tarvo::age_days, a, b); }
+extern "C" TARVO_EXPORT int* ageindays(const TS* a, const TS* b) { return age_plain(tarvo::age_days, a, b); }
+extern "C" TARVO_EXPORT int* ageindaysnull(const TS* a, const TS* b) { return age_null(tarvo::age_days, a, b); }
+extern "C" TARVO_EXPORT int* ageindaysthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::age_days, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* ageindaysthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::age_days, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* daysbetween(const TS* a, const TS* b) { return age_between(tarvo::age_days, a, b); }
 
 // weeks: Sunday-to-Saturday week boundaries
-TARVO_EXPORT int* ageinweeks(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeks, a, b); }
-TARVO_EXPORT int* ageinweeksnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeks, a, b); }
-TARVO_EXPORT int* ageinweeksthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinweeksthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* weeksbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeks, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeks(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeks, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeksnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeks, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeksthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* ageinweeksthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeks, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* weeksbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeks, a, b); }
 
 // ISO weeks: whole seven-day spans
-TARVO_EXPORT int* ageinweeksiso(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeksiso, a, b); }
-TARVO_EXPORT int* ageinweeksnulliso(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeksiso, a, b); }
-TARVO_EXPORT int* ageinweeksthresholdiso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinweeksthresholdnulliso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* weeksbetweeniso(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeksiso, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeksiso(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinweeksiso, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeksnulliso(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinweeksiso, a, b); }
+extern "C" TARVO_EXPORT int* ageinweeksthresholdiso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* ageinweeksthresholdnulliso(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinweeksiso, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* weeksbetweeniso(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinweeksiso, a, b); }
 
 // months
-TARVO_EXPORT int* ageinmonths(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinmonths, a, b); }
-TARVO_EXPORT int* ageinmonthsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinmonths, a, b); }
-TARVO_EXPORT int* ageinmonthsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinmonthsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* monthsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinmonths, a, b); }
+extern "C" TARVO_EXPORT int* ageinmonths(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinmonths, a, b); }
+extern "C" TARVO_EXPORT int* ageinmonthsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinmonths, a, b); }
+extern "C" TARVO_EXPORT int* ageinmonthsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* ageinmonthsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinmonths, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* monthsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinmonths, a, b); }
 
 // years
-TARVO_EXPORT int* ageinyears(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinyears, a, b); }
-TARVO_EXPORT int* ageinyearsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinyears, a, b); }
-TARVO_EXPORT int* ageinyearsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* ageinyearsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
-TARVO_EXPORT int* yearsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinyears, a, b); }
+extern "C" TARVO_EXPORT int* ageinyears(const TS* a, const TS* b) { return age_plain(tarvo::intern_ageinyears, a, b); }
+extern "C" TARVO_EXPORT int* ageinyearsnull(const TS* a, const TS* b) { return age_null(tarvo::intern_ageinyears, a, b); }
+extern "C" TARVO_EXPORT int* ageinyearsthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* ageinyearsthresholdnull(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi, const int* hif) { return age_threshold_null(tarvo::intern_ageinyears, a, b, lo, lof, hi, hif); }
+extern "C" TARVO_EXPORT int* yearsbetween(const TS* a, const TS* b) { return age_between(tarvo::intern_ageinyears, a, b); }
 
 // working days and weekday counts
-TARVO_EXPORT int* ageinworkingdays(const TS* a, const TS* b, const int* excluded)
+extern "C" TARVO_EXPORT int* ageinworkingdays(const TS* a, const TS* b, const int* excluded)
 {
     if (tarvo::any_null(a, b, excluded)) return nullptr;
     return tarvo::int_result(tarvo::age_working_days(*a, *b, *excluded));
 }
 
 // The excluded weekdays come last, after the four threshold arguments.
-TARVO_EXPORT int* ageinworkingdaysthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi,
-                                            const int* hif, const int* excluded)
+extern "C" TARVO_EXPORT int* ageinworkingdaysthreshold(const TS* a, const TS* b, const int* lo, const int* lof, const int* hi,
+                                                       const int* hif, const int* excluded)
 {
     if (tarvo::any_null(a, b, lo, lof, hi, hif, excluded)) return nullptr;
     return tarvo::int_result(tarvo::apply_threshold(tarvo::age_working_days(*a, *b, *excluded), *lo, *lof, *hi, *hif));
 }
 
-TARVO_EXPORT int* workingdaysbetween(const TS* a, const TS* b, const int* excluded)
+extern "C" TARVO_EXPORT int* workingdaysbetween(const TS* a, const TS* b, const int* excluded)
 {
     if (tarvo::any_null(a, b, excluded)) return nullptr;
     return tarvo::int_result(tarvo::absolute_age(tarvo::age_working_days(*a, *b, *excluded)));
 }
 
-TARVO_EXPORT int* countweekdays(const TS* a, const TS* b, const int* wd)
+extern "C" TARVO_EXPORT int* countweekdays(const TS* a, const TS* b, const int* wd)
 {
     if (tarvo::any_null(a, b, wd)) return nullptr;
     return tarvo::int_result(tarvo::intern_countweekdays(a, b, *wd));
 }
-
-}  // extern "C"

@@ -44,84 +44,82 @@ bool same_date(const std::tm& a, const std::tm& b) noexcept
 
 using tarvo::field_result;
 
-extern "C" {
-
-TARVO_EXPORT int* second(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* second(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_sec; });
 }
 
-TARVO_EXPORT int* minute(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* minute(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_min; });
 }
 
-TARVO_EXPORT int* hour(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* hour(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_hour; });
 }
 
 // The fraction of the second in ten-thousandths (0 to 9999), the unit of the server's time word:
 // together with second() it gives the time to the last digit the server keeps.
-TARVO_EXPORT int* millisecond(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* millisecond(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(static_cast<int>(ts->timestamp_time % tarvo::kTicksPerSecond));
 }
 
-TARVO_EXPORT int* dayofmonth(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* dayofmonth(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_mday; });
 }
 
-TARVO_EXPORT int* month(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* month(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_mon + 1; });
 }
 
-TARVO_EXPORT int* quarter(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* quarter(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_mon / 3 + 1; });
 }
 
-TARVO_EXPORT int* year(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* year(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return f.tm_year + 1900; });
 }
 
-TARVO_EXPORT int* dayofyear(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* dayofyear(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofyear(ts));
 }
 
-TARVO_EXPORT int* r_yearday(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* r_yearday(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofyear(ts) - 1);
 }
 
-TARVO_EXPORT int* dayofweek(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* dayofweek(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofweek(ts));
 }
 
-TARVO_EXPORT int* r_weekday(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* r_weekday(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dayofweek(ts) - 1);
 }
 
 // Monday = 1 to Sunday = 7.
-TARVO_EXPORT int* r_dow(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* r_dow(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     const int w = tarvo::intern_dayofweek(ts);
     return tarvo::int_result(w == 1 ? 7 : w - 1);
 }
 
-TARVO_EXPORT int* weekofyear(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* weekofyear(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     int week = 0, week_year = 0;
@@ -129,7 +127,7 @@ TARVO_EXPORT int* weekofyear(const ISC_TIMESTAMP* ts)
     return tarvo::int_result(week);
 }
 
-TARVO_EXPORT int* yearofyear(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* yearofyear(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     int week = 0, week_year = 0;
@@ -137,50 +135,50 @@ TARVO_EXPORT int* yearofyear(const ISC_TIMESTAMP* ts)
     return tarvo::int_result(week_year);
 }
 
-TARVO_EXPORT int* week(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* week(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return tarvo::simple_week(f.tm_wday, f.tm_yday); });
 }
 
-TARVO_EXPORT int* isleapyear(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* isleapyear(const ISC_TIMESTAMP* ts)
 {
     return field_result(ts, [](const std::tm& f) { return tarvo::is_leap_year(f.tm_year + 1900) ? 1 : 0; });
 }
 
 // Any integer is taken as a year as it stands, 0 and negative ones included.
-TARVO_EXPORT int* r_isleapyear(const int* y)
+extern "C" TARVO_EXPORT int* r_isleapyear(const int* y)
 {
     if (!y) return nullptr;
     return tarvo::int_result(tarvo::is_leap_year(*y) ? 1 : 0);
 }
 
-TARVO_EXPORT int* daysofmonth(const int* m, const int* y)
+extern "C" TARVO_EXPORT int* daysofmonth(const int* m, const int* y)
 {
     if (tarvo::any_null(m, y)) return nullptr;
     return tarvo::int_result(tarvo::intern_daysofmonth(*m, *y));
 }
 
 // daysofmonth with year first.
-TARVO_EXPORT int* lastday(const int* y, const int* m)
+extern "C" TARVO_EXPORT int* lastday(const int* y, const int* m)
 {
     return daysofmonth(m, y);
 }
 
-TARVO_EXPORT double* datetodouble(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT double* datetodouble(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     const long double v = static_cast<long double>(ts->timestamp_date) + ts->timestamp_time / tarvo::kTicksPerDay;
     return tarvo::double_result(static_cast<double>(v));
 }
 
-TARVO_EXPORT double* timetodouble(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT double* timetodouble(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::double_result(static_cast<double>(ts->timestamp_time / tarvo::kTicksPerDay));
 }
 
 // Equal to the whole second: fractions of a second are not compared.
-TARVO_EXPORT int* equaldatetime(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
+extern "C" TARVO_EXPORT int* equaldatetime(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     const std::tm fa = tarvo::decode(*a);
@@ -190,30 +188,28 @@ TARVO_EXPORT int* equaldatetime(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
     return tarvo::int_result(equal ? 1 : 0);
 }
 
-TARVO_EXPORT int* equaldate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
+extern "C" TARVO_EXPORT int* equaldate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(tarvo::same_date(tarvo::decode(*a), tarvo::decode(*b)) ? 1 : 0);
 }
 
 // Both copy the chosen timestamp whole, fraction of a second included; on a tie the second one.
-TARVO_EXPORT ISC_TIMESTAMP* mindate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
+extern "C" TARVO_EXPORT ISC_TIMESTAMP* mindate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::timestamp_result(tarvo::earlier(*a, *b) ? *a : *b);
 }
 
-TARVO_EXPORT ISC_TIMESTAMP* maxdate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
+extern "C" TARVO_EXPORT ISC_TIMESTAMP* maxdate(const ISC_TIMESTAMP* a, const ISC_TIMESTAMP* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::timestamp_result(tarvo::earlier(*b, *a) ? *a : *b);
 }
 
 // The day count of intern_dtime as an SQL result.
-TARVO_EXPORT int* dtime(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT int* dtime(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return tarvo::int_result(tarvo::intern_dtime(ts));
 }
-
-}  // extern "C"

@@ -134,45 +134,41 @@ using tarvo::quarter_boundary;
 using tarvo::week_boundary;
 using TS = ISC_TIMESTAMP;
 
-extern "C" {
-
 // months
-TARVO_EXPORT TS* firstdaymonth(const TS* ts) { return month_boundary(ts, 0, Edge::first); }
-TARVO_EXPORT TS* lastdaymonth(const TS* ts) { return month_boundary(ts, 0, Edge::last); }
-TARVO_EXPORT TS* firstdaynextmonth(const TS* ts) { return month_boundary(ts, 1, Edge::first); }
-TARVO_EXPORT TS* lastdaynextmonth(const TS* ts) { return month_boundary(ts, 1, Edge::last); }
-TARVO_EXPORT TS* firstdaylastmonth(const TS* ts) { return month_boundary(ts, -1, Edge::first); }
-TARVO_EXPORT TS* lastdaylastmonth(const TS* ts) { return month_boundary(ts, -1, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdaymonth(const TS* ts) { return month_boundary(ts, 0, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdaymonth(const TS* ts) { return month_boundary(ts, 0, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdaynextmonth(const TS* ts) { return month_boundary(ts, 1, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdaynextmonth(const TS* ts) { return month_boundary(ts, 1, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdaylastmonth(const TS* ts) { return month_boundary(ts, -1, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdaylastmonth(const TS* ts) { return month_boundary(ts, -1, Edge::last); }
 
 // quarters
-TARVO_EXPORT TS* firstdayquarter(const TS* ts) { return quarter_boundary(ts, 0, Edge::first); }
-TARVO_EXPORT TS* lastdayquarter(const TS* ts) { return quarter_boundary(ts, 0, Edge::last); }
-TARVO_EXPORT TS* firstdaynextquarter(const TS* ts) { return quarter_boundary(ts, 1, Edge::first); }
-TARVO_EXPORT TS* lastdaynextquarter(const TS* ts) { return quarter_boundary(ts, 1, Edge::last); }
-TARVO_EXPORT TS* firstdaylastquarter(const TS* ts) { return quarter_boundary(ts, -1, Edge::first); }
-TARVO_EXPORT TS* lastdaylastquarter(const TS* ts) { return quarter_boundary(ts, -1, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdayquarter(const TS* ts) { return quarter_boundary(ts, 0, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdayquarter(const TS* ts) { return quarter_boundary(ts, 0, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdaynextquarter(const TS* ts) { return quarter_boundary(ts, 1, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdaynextquarter(const TS* ts) { return quarter_boundary(ts, 1, Edge::last); }
+extern "C" TARVO_EXPORT TS* firstdaylastquarter(const TS* ts) { return quarter_boundary(ts, -1, Edge::first); }
+extern "C" TARVO_EXPORT TS* lastdaylastquarter(const TS* ts) { return quarter_boundary(ts, -1, Edge::last); }
 
 // Sunday-to-Saturday weeks
-TARVO_EXPORT TS* firstdayweek(const TS* ts) { return week_boundary(ts, 1); }
-TARVO_EXPORT TS* lastdayweek(const TS* ts) { return week_boundary(ts, 7); }
-TARVO_EXPORT TS* firstdaynextweek(const TS* ts) { return week_boundary(ts, 8); }
-TARVO_EXPORT TS* lastdaynextweek(const TS* ts) { return week_boundary(ts, 14); }
-TARVO_EXPORT TS* firstdaylastweek(const TS* ts) { return week_boundary(ts, -6); }
-TARVO_EXPORT TS* lastdaylastweek(const TS* ts) { return week_boundary(ts, 0); }
+extern "C" TARVO_EXPORT TS* firstdayweek(const TS* ts) { return week_boundary(ts, 1); }
+extern "C" TARVO_EXPORT TS* lastdayweek(const TS* ts) { return week_boundary(ts, 7); }
+extern "C" TARVO_EXPORT TS* firstdaynextweek(const TS* ts) { return week_boundary(ts, 8); }
+extern "C" TARVO_EXPORT TS* lastdaynextweek(const TS* ts) { return week_boundary(ts, 14); }
+extern "C" TARVO_EXPORT TS* firstdaylastweek(const TS* ts) { return week_boundary(ts, -6); }
+extern "C" TARVO_EXPORT TS* lastdaylastweek(const TS* ts) { return week_boundary(ts, 0); }
 
 // Monday-to-Sunday weeks: the Sunday weeks moved one day later, so a Sunday belongs to the week
 // that ends the day before it.
-TARVO_EXPORT TS* firstdayweekiso(const TS* ts) { return week_boundary(ts, 2); }
-TARVO_EXPORT TS* lastdayweekiso(const TS* ts) { return week_boundary(ts, 8); }
-TARVO_EXPORT TS* firstdaynextweekiso(const TS* ts) { return week_boundary(ts, 9); }
-TARVO_EXPORT TS* lastdaynextweekiso(const TS* ts) { return week_boundary(ts, 15); }
-TARVO_EXPORT TS* firstdaylastweekiso(const TS* ts) { return week_boundary(ts, -5); }
-TARVO_EXPORT TS* lastdaylastweekiso(const TS* ts) { return week_boundary(ts, 1); }
+extern "C" TARVO_EXPORT TS* firstdayweekiso(const TS* ts) { return week_boundary(ts, 2); }
+extern "C" TARVO_EXPORT TS* lastdayweekiso(const TS* ts) { return week_boundary(ts, 8); }
+extern "C" TARVO_EXPORT TS* firstdaynextweekiso(const TS* ts) { return week_boundary(ts, 9); }
+extern "C" TARVO_EXPORT TS* lastdaynextweekiso(const TS* ts) { return week_boundary(ts, 15); }
+extern "C" TARVO_EXPORT TS* firstdaylastweekiso(const TS* ts) { return week_boundary(ts, -5); }
+extern "C" TARVO_EXPORT TS* lastdaylastweekiso(const TS* ts) { return week_boundary(ts, 1); }
 
 // weeks by number: week first, then year
-TARVO_EXPORT TS* firstdaykw(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::iso, 0); }
-TARVO_EXPORT TS* lastdaykw(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::iso, 6); }
-TARVO_EXPORT TS* firstdaywoy(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::simple, 0); }
-TARVO_EXPORT TS* lastdaywoy(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::simple, 6); }
-
-}  // extern "C"
+extern "C" TARVO_EXPORT TS* firstdaykw(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::iso, 0); }
+extern "C" TARVO_EXPORT TS* lastdaykw(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::iso, 6); }
+extern "C" TARVO_EXPORT TS* firstdaywoy(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::simple, 0); }
+extern "C" TARVO_EXPORT TS* lastdaywoy(const int* week, const int* year) { return tarvo::numbered_week(week, year, tarvo::WeekScheme::simple, 6); }

@@ -83,11 +83,9 @@ char* formatted(std::size_t limit, const char* format, A... args) noexcept
 
 }  // namespace
 
-extern "C" {
-
 // The C library rounds the binary value (2.675 gives "2.67"); a negative place count behaves as an
 // omitted precision (six decimals).
-TARVO_EXPORT char* fixedpoint(const double* x, const int* places)
+extern "C" TARVO_EXPORT char* fixedpoint(const double* x, const int* places)
 {
     if (tarvo::any_null(x, places)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -99,7 +97,7 @@ TARVO_EXPORT char* fixedpoint(const double* x, const int* places)
 
 // Rounded commercially first (so 2.675 with 2 places gives "2,68"); a negative place count rounds
 // to tens, hundreds and so on and prints no decimals.
-TARVO_EXPORT char* fixedpointlang(const double* x, const int* places, const char* dec, const char* thou)
+extern "C" TARVO_EXPORT char* fixedpointlang(const double* x, const int* places, const char* dec, const char* thou)
 {
     if (tarvo::any_null(x, places, dec, thou)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -110,20 +108,20 @@ TARVO_EXPORT char* fixedpointlang(const double* x, const int* places, const char
     });
 }
 
-TARVO_EXPORT char* euroval(const double* x)
+extern "C" TARVO_EXPORT char* euroval(const double* x)
 {
     if (!x) return nullptr;
     return formatted(tarvo::kResultSize, "%.2f EUR", *x);
 }
 
-TARVO_EXPORT char* dollarval(const double* x)
+extern "C" TARVO_EXPORT char* dollarval(const double* x)
 {
     if (!x) return nullptr;
     return formatted(tarvo::kResultSize, "$%.2f", *x);
 }
 
 // The number, one blank and the unit, cut at 33 characters.
-TARVO_EXPORT char* inputval(const double* x, const char* unit)
+extern "C" TARVO_EXPORT char* inputval(const double* x, const char* unit)
 {
     if (tarvo::any_null(x, unit)) return nullptr;
     return formatted(34, "%.2f %s", *x, unit);
@@ -134,7 +132,7 @@ TARVO_EXPORT char* inputval(const double* x, const char* unit)
 // "***one-two-dot-five***". Decimals beyond the place count (clamped to 0 ... 10) are cut, not
 // rounded. The digit words have no word for a minus sign, and an amount spelled without its sign
 // would state the wrong amount, so a negative x gives SQL NULL; -0.0 is spelled as zero.
-TARVO_EXPORT char* numinwords(const double* x, const int* places, const char* lang)
+extern "C" TARVO_EXPORT char* numinwords(const double* x, const int* places, const char* lang)
 {
     if (tarvo::any_null(x, places, lang)) return nullptr;
     const int p = *places < 0 ? 0 : (*places > 10 ? 10 : *places);
@@ -165,5 +163,3 @@ TARVO_EXPORT char* numinwords(const double* x, const int* places, const char* la
     out.append("***");
     return out.release();
 }
-
-}  // extern "C"

@@ -70,127 +70,125 @@ double factorial(int n) noexcept
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT int* f_bin_and(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* f_bin_and(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(*a & *b);
 }
 
-TARVO_EXPORT int* f_bin_or(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* f_bin_or(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(*a | *b);
 }
 
-TARVO_EXPORT int* f_bin_xor(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* f_bin_xor(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(*a ^ *b);
 }
 
-TARVO_EXPORT int* f_bin_not(const int* a)
+extern "C" TARVO_EXPORT int* f_bin_not(const int* a)
 {
     if (!a) return nullptr;
     return tarvo::int_result(~*a);
 }
 
 // Only the low five bits of the count are used: 33 shifts by 1, -1 by 31.
-TARVO_EXPORT int* f_bin_shl(const int* a, const int* n)
+extern "C" TARVO_EXPORT int* f_bin_shl(const int* a, const int* n)
 {
     if (tarvo::any_null(a, n)) return nullptr;
     return tarvo::int_result(from_bits(bits(*a) << (bits(*n) & 31u)));
 }
 
 // Arithmetic shift: copies of the sign bit come in from the left.
-TARVO_EXPORT int* f_bin_shr(const int* a, const int* n)
+extern "C" TARVO_EXPORT int* f_bin_shr(const int* a, const int* n)
 {
     if (tarvo::any_null(a, n)) return nullptr;
     return tarvo::int_result(*a >> (bits(*n) & 31u));
 }
 
-TARVO_EXPORT int* r_setbit(const int* a, const int* bit, const int* state)
+extern "C" TARVO_EXPORT int* r_setbit(const int* a, const int* bit, const int* state)
 {
     if (tarvo::any_null(a, bit, state)) return nullptr;
     return tarvo::int_result(set_bit(*a, *bit, *state));
 }
 
-TARVO_EXPORT int* r_getbit(const int* a, const int* bit)
+extern "C" TARVO_EXPORT int* r_getbit(const int* a, const int* bit)
 {
     if (tarvo::any_null(a, bit)) return nullptr;
     return tarvo::int_result(get_bit(*a, *bit));
 }
 
-TARVO_EXPORT int* evenodd(const int* a)
+extern "C" TARVO_EXPORT int* evenodd(const int* a)
 {
     if (!a) return nullptr;
     return tarvo::int_result((bits(*a) & 1u) == 0 ? 1 : 0);
 }
 
-TARVO_EXPORT int* isdivisibleby(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* isdivisibleby(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(*b != 0 && remainder_of(*a, *b) == 0 ? 1 : 0);
 }
 
-TARVO_EXPORT int* modulo(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* modulo(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(remainder_of(*a, *b));
 }
 
-TARVO_EXPORT int* r_div(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* r_div(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(quotient_of(*a, *b));
 }
 
-TARVO_EXPORT int* integerabs(const int* a)
+extern "C" TARVO_EXPORT int* integerabs(const int* a)
 {
     if (!a) return nullptr;
     return tarvo::int_result(absolute(*a));
 }
 
-TARVO_EXPORT int* equalinteger(const int* a, const int* b)
+extern "C" TARVO_EXPORT int* equalinteger(const int* a, const int* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return tarvo::int_result(*a == *b ? 1 : 0);
 }
 
 // Exact comparison, no tolerance.
-TARVO_EXPORT int* equalfloat(const double* x, const double* y)
+extern "C" TARVO_EXPORT int* equalfloat(const double* x, const double* y)
 {
     if (tarvo::any_null(x, y)) return nullptr;
     return tarvo::int_result(*x == *y ? 1 : 0);
 }
 
-TARVO_EXPORT int* f_sign(const double* x)
+extern "C" TARVO_EXPORT int* f_sign(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::int_result(sign_of(*x));
 }
 
-TARVO_EXPORT double* doubleabs(const double* x)
+extern "C" TARVO_EXPORT double* doubleabs(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(std::fabs(*x));
 }
 
 // Equal arguments give the first one: minnum(0.0, -0.0) is 0.0.
-TARVO_EXPORT double* minnum(const double* x, const double* y)
+extern "C" TARVO_EXPORT double* minnum(const double* x, const double* y)
 {
     if (tarvo::any_null(x, y)) return nullptr;
     return tarvo::double_result(*y < *x ? *y : *x);
 }
 
-TARVO_EXPORT double* maxnum(const double* x, const double* y)
+extern "C" TARVO_EXPORT double* maxnum(const double* x, const double* y)
 {
     if (tarvo::any_null(x, y)) return nullptr;
     return tarvo::double_result(*x < *y ? *y : *x);
 }
 
-TARVO_EXPORT double* fact(const int* n)
+extern "C" TARVO_EXPORT double* fact(const int* n)
 {
     if (!n) return nullptr;
     return tarvo::double_result(factorial(*n));
@@ -198,20 +196,20 @@ TARVO_EXPORT double* fact(const int* n)
 
 // The percentage by which x exceeds y, in this order: 100 / y * x - 100. A zero y follows IEEE
 // arithmetic (an infinity, or NaN when x is zero too).
-TARVO_EXPORT double* prozente(const double* x, const double* y)
+extern "C" TARVO_EXPORT double* prozente(const double* x, const double* y)
 {
     if (tarvo::any_null(x, y)) return nullptr;
     return tarvo::double_result(100.0 / *y * *x - 100.0);
 }
 
-TARVO_EXPORT double* r_dividezero(const double* x, const double* y, const double* z)
+extern "C" TARVO_EXPORT double* r_dividezero(const double* x, const double* y, const double* z)
 {
     if (tarvo::any_null(x, y, z)) return nullptr;
     return tarvo::double_result(*y == 0 ? *z : *x / *y);
 }
 
 // The argument's eight bytes, copied unchanged: whatever 8-byte type the declaration gives it.
-TARVO_EXPORT ISC_INT64* r_z(const ISC_INT64* v)
+extern "C" TARVO_EXPORT ISC_INT64* r_z(const ISC_INT64* v)
 {
     if (!v) return nullptr;
     void* block = tarvo::result_block();
@@ -219,5 +217,3 @@ TARVO_EXPORT ISC_INT64* r_z(const ISC_INT64* v)
     std::memcpy(block, v, sizeof *v);
     return static_cast<ISC_INT64*>(block);
 }
-
-}  // extern "C"

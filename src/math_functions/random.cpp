@@ -63,9 +63,7 @@ int offset_by(std::int32_t lo, long double s) noexcept
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT double* f_rand()
+extern "C" TARVO_EXPORT double* f_rand()
 {
     const int r = next_random(f_rand_seeded);
     return tarvo::double_result(r / 2147483647.0);
@@ -73,25 +71,23 @@ TARVO_EXPORT double* f_rand()
 
 // The entry point getrandom: the C library has a function of that name, so C++ code knows this one
 // as tarvo_getrandom, and the prototype gives it its exported name.
-TARVO_EXPORT int* tarvo_getrandom(const int* n)
+extern "C" TARVO_EXPORT int* tarvo_getrandom(const int* n)
 {
     if (!n) return nullptr;
     const int r = next_random(getrandom_seeded);
     return tarvo::int_result(offset_by(0, scaled(r, width_of(0, *n))));
 }
 
-TARVO_EXPORT int* intrandom(const int* lo, const int* hi)
+extern "C" TARVO_EXPORT int* intrandom(const int* lo, const int* hi)
 {
     if (tarvo::any_null(lo, hi)) return nullptr;
     const int r = next_random(intrandom_seeded);
     return tarvo::int_result(offset_by(*lo, scaled(r, width_of(*lo, *hi))));
 }
 
-TARVO_EXPORT double* doublerandom(const int* lo, const int* hi)
+extern "C" TARVO_EXPORT double* doublerandom(const int* lo, const int* hi)
 {
     if (tarvo::any_null(lo, hi)) return nullptr;
     const int r = next_random(doublerandom_seeded);
     return tarvo::double_result(static_cast<double>(*lo + scaled(r, width_of(*lo, *hi))));
 }
-
-}  // extern "C"

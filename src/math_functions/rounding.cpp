@@ -65,39 +65,37 @@ double fraction(double x) noexcept
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT double* zahlrunden(const double* x, const int* n)
+extern "C" TARVO_EXPORT double* zahlrunden(const double* x, const int* n)
 {
     if (tarvo::any_null(x, n)) return nullptr;
     return tarvo::double_result(intern_zahlrunden(*x, *n));
 }
 
-TARVO_EXPORT double* roundtoeven(const double* x, const int* n)
+extern "C" TARVO_EXPORT double* roundtoeven(const double* x, const int* n)
 {
     if (tarvo::any_null(x, n)) return nullptr;
     return tarvo::double_result(round_to_even(*x, *n));
 }
 
-TARVO_EXPORT double* rappenrundung(const double* x)
+extern "C" TARVO_EXPORT double* rappenrundung(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(tarvo::round_with_factor(*x, 20.0));
 }
 
-TARVO_EXPORT double* softround(const double* x, const int* n)
+extern "C" TARVO_EXPORT double* softround(const double* x, const int* n)
 {
     if (tarvo::any_null(x, n)) return nullptr;
     return tarvo::double_result(soft_round(*x, *n));
 }
 
-TARVO_EXPORT double* roundfloat(const double* x, const double* step)
+extern "C" TARVO_EXPORT double* roundfloat(const double* x, const double* step)
 {
     if (tarvo::any_null(x, step)) return nullptr;
     return tarvo::double_result(round_to_step(*x, *step));
 }
 
-TARVO_EXPORT int* f_round(const double* x)
+extern "C" TARVO_EXPORT int* f_round(const double* x)
 {
     if (!x) return nullptr;
     // The sum with one half is truncated in extended precision, so 0.49999999999999994 gives 0.
@@ -105,28 +103,26 @@ TARVO_EXPORT int* f_round(const double* x)
     return tarvo::int_result(to_int_or_min(v));
 }
 
-TARVO_EXPORT int* f_truncate(const double* x)
+extern "C" TARVO_EXPORT int* f_truncate(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::int_result(to_int_or_min(std::trunc(static_cast<long double>(*x))));
 }
 
-TARVO_EXPORT double* f_floor(const double* x)
+extern "C" TARVO_EXPORT double* f_floor(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(std::floor(*x));
 }
 
-TARVO_EXPORT double* f_ceiling(const double* x)
+extern "C" TARVO_EXPORT double* f_ceiling(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(std::ceil(*x));
 }
 
-TARVO_EXPORT double* f_frac(const double* x)
+extern "C" TARVO_EXPORT double* f_frac(const double* x)
 {
     if (!x) return nullptr;
     return tarvo::double_result(fraction(*x));
 }
-
-}  // extern "C"

@@ -72,100 +72,96 @@ double tanh_(double x) noexcept { return std::tanh(x); }
 
 }  // namespace
 
-extern "C" {
+extern "C" TARVO_EXPORT double* f_exp(const double* x) { return unary<exp_>(x); }
+extern "C" TARVO_EXPORT double* f_ln(const double* x) { return unary<ln_>(x); }
+extern "C" TARVO_EXPORT double* f_log10(const double* x) { return unary<log10_>(x); }
+extern "C" TARVO_EXPORT double* f_sqrt(const double* x) { return unary<sqrt_>(x); }
 
-TARVO_EXPORT double* f_exp(const double* x) { return unary<exp_>(x); }
-TARVO_EXPORT double* f_ln(const double* x) { return unary<ln_>(x); }
-TARVO_EXPORT double* f_log10(const double* x) { return unary<log10_>(x); }
-TARVO_EXPORT double* f_sqrt(const double* x) { return unary<sqrt_>(x); }
-
-TARVO_EXPORT double* f_power(const double* x, const double* y)
+extern "C" TARVO_EXPORT double* f_power(const double* x, const double* y)
 {
     if (tarvo::any_null(x, y)) return nullptr;
     return tarvo::double_result(std::pow(*x, *y));
 }
 
 // ln x is rounded to double before the division by ln b.
-TARVO_EXPORT double* f_log(const double* x, const double* b)
+extern "C" TARVO_EXPORT double* f_log(const double* x, const double* b)
 {
     if (tarvo::any_null(x, b)) return nullptr;
     const double ln_x = std::log(*x);
     return tarvo::double_result(ln_x / std::log(*b));
 }
 
-TARVO_EXPORT double* sin_rad(const double* x) { return unary<sin_rad_>(x); }
-TARVO_EXPORT double* cos_rad(const double* x) { return unary<cos_rad_>(x); }
-TARVO_EXPORT double* tan_rad(const double* x) { return unary<tan_rad_>(x); }
-TARVO_EXPORT double* cot_rad(const double* x) { return unary<cot_rad_>(x); }
-TARVO_EXPORT double* sin_deg(const double* x) { return unary<sin_deg_>(x); }
-TARVO_EXPORT double* cos_deg(const double* x) { return unary<cos_deg_>(x); }
-TARVO_EXPORT double* tan_deg(const double* x) { return unary<tan_deg_>(x); }
-TARVO_EXPORT double* cot_deg(const double* x) { return unary<cot_deg_>(x); }
+extern "C" TARVO_EXPORT double* sin_rad(const double* x) { return unary<sin_rad_>(x); }
+extern "C" TARVO_EXPORT double* cos_rad(const double* x) { return unary<cos_rad_>(x); }
+extern "C" TARVO_EXPORT double* tan_rad(const double* x) { return unary<tan_rad_>(x); }
+extern "C" TARVO_EXPORT double* cot_rad(const double* x) { return unary<cot_rad_>(x); }
+extern "C" TARVO_EXPORT double* sin_deg(const double* x) { return unary<sin_deg_>(x); }
+extern "C" TARVO_EXPORT double* cos_deg(const double* x) { return unary<cos_deg_>(x); }
+extern "C" TARVO_EXPORT double* tan_deg(const double* x) { return unary<tan_deg_>(x); }
+extern "C" TARVO_EXPORT double* cot_deg(const double* x) { return unary<cot_deg_>(x); }
 
-TARVO_EXPORT double* arcsin_rad(const double* x)
+extern "C" TARVO_EXPORT double* arcsin_rad(const double* x)
 {
     if (!x || outside_unit_interval(*x)) return nullptr;
     return tarvo::double_result(std::asin(*x));
 }
 
-TARVO_EXPORT double* arccos_rad(const double* x)
+extern "C" TARVO_EXPORT double* arccos_rad(const double* x)
 {
     if (!x || outside_unit_interval(*x)) return nullptr;
     return tarvo::double_result(std::acos(*x));
 }
 
-TARVO_EXPORT double* arcsin_deg(const double* x)
+extern "C" TARVO_EXPORT double* arcsin_deg(const double* x)
 {
     if (!x || outside_unit_interval(*x)) return nullptr;
     return tarvo::double_result(to_degrees(std::asin(*x)));
 }
 
-TARVO_EXPORT double* arccos_deg(const double* x)
+extern "C" TARVO_EXPORT double* arccos_deg(const double* x)
 {
     if (!x || outside_unit_interval(*x)) return nullptr;
     return tarvo::double_result(to_degrees(std::acos(*x)));
 }
 
-TARVO_EXPORT double* arctan_rad(const double* x) { return unary<arctan_rad_>(x); }
-TARVO_EXPORT double* arctan_deg(const double* x) { return unary<arctan_deg_>(x); }
-TARVO_EXPORT double* arccot_rad(const double* x) { return unary<arccot_rad_>(x); }
-TARVO_EXPORT double* arccot_deg(const double* x) { return unary<arccot_deg_>(x); }
+extern "C" TARVO_EXPORT double* arctan_rad(const double* x) { return unary<arctan_rad_>(x); }
+extern "C" TARVO_EXPORT double* arctan_deg(const double* x) { return unary<arctan_deg_>(x); }
+extern "C" TARVO_EXPORT double* arccot_rad(const double* x) { return unary<arccot_rad_>(x); }
+extern "C" TARVO_EXPORT double* arccot_deg(const double* x) { return unary<arccot_deg_>(x); }
 
 // The first argument is y, the second x.
-TARVO_EXPORT double* arctan2_rad(const double* y, const double* x)
+extern "C" TARVO_EXPORT double* arctan2_rad(const double* y, const double* x)
 {
     if (tarvo::any_null(y, x)) return nullptr;
     return tarvo::double_result(std::atan2(*y, *x));
 }
 
-TARVO_EXPORT double* sinhyp(const double* x) { return unary<sinh_>(x); }
-TARVO_EXPORT double* coshyp(const double* x) { return unary<cosh_>(x); }
-TARVO_EXPORT double* tanhyp(const double* x) { return unary<tanh_>(x); }
+extern "C" TARVO_EXPORT double* sinhyp(const double* x) { return unary<sinh_>(x); }
+extern "C" TARVO_EXPORT double* coshyp(const double* x) { return unary<cosh_>(x); }
+extern "C" TARVO_EXPORT double* tanhyp(const double* x) { return unary<tanh_>(x); }
 
-TARVO_EXPORT double* cothyp(const double* x)
+extern "C" TARVO_EXPORT double* cothyp(const double* x)
 {
     if (!x || *x == 0) return nullptr;
     return tarvo::double_result(1 / std::tanh(*x));
 }
 
-TARVO_EXPORT double* arsinh(const double* x) { return unary<area_sinh>(x); }
+extern "C" TARVO_EXPORT double* arsinh(const double* x) { return unary<area_sinh>(x); }
 
-TARVO_EXPORT double* arcosh(const double* x)
+extern "C" TARVO_EXPORT double* arcosh(const double* x)
 {
     if (!x || *x < 1) return nullptr;
     return tarvo::double_result(area_cosh(*x));
 }
 
-TARVO_EXPORT double* artanh(const double* x)
+extern "C" TARVO_EXPORT double* artanh(const double* x)
 {
     if (!x || *x <= -1 || *x >= 1) return nullptr;
     return tarvo::double_result(area_tanh(*x));
 }
 
-TARVO_EXPORT double* arcoth(const double* x)
+extern "C" TARVO_EXPORT double* arcoth(const double* x)
 {
     if (!x || (*x >= -1 && *x <= 1)) return nullptr;
     return tarvo::double_result(area_coth(*x));
 }
-
-}  // extern "C"

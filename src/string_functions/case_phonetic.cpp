@@ -215,52 +215,50 @@ char* intern_upper(const char* s, int to_result) noexcept
 
 }  // namespace tarvo
 
-extern "C" {
-
-TARVO_EXPORT char* upper(const char* s)
+extern "C" TARVO_EXPORT char* upper(const char* s)
 {
     if (!s) return nullptr;
     return tarvo::intern_upper(s, 1);
 }
 
-TARVO_EXPORT char* lower(const char* s)
+extern "C" TARVO_EXPORT char* lower(const char* s)
 {
     if (!s) return nullptr;
     return map_text(tarvo::StringLoTab, s);
 }
 
-TARVO_EXPORT char* rupper(const char* s)
+extern "C" TARVO_EXPORT char* rupper(const char* s)
 {
     if (!s) return nullptr;
     return map_text(upper_win1251, s);
 }
 
-TARVO_EXPORT char* rlower(const char* s)
+extern "C" TARVO_EXPORT char* rlower(const char* s)
 {
     if (!s) return nullptr;
     return map_text(lower_win1251, s);
 }
 
-TARVO_EXPORT char* rlatin(const char* s)
+extern "C" TARVO_EXPORT char* rlatin(const char* s)
 {
     if (!s) return nullptr;
     return map_text(latin_win1251, s);
 }
 
-TARVO_EXPORT char* rot13(const char* s)
+extern "C" TARVO_EXPORT char* rot13(const char* s)
 {
     if (!s) return nullptr;
     return map_text(rot13_map, s);
 }
 
-TARVO_EXPORT char* collatebr(const char* s)
+extern "C" TARVO_EXPORT char* collatebr(const char* s)
 {
     if (!s) return nullptr;
     return map_text(collate_map, s);
 }
 
 // A NULL text or a NULL maximum gives NULL, as everywhere else in the family.
-TARVO_EXPORT char* keyup(const char* s, const int* max)
+extern "C" TARVO_EXPORT char* keyup(const char* s, const int* max)
 {
     if (tarvo::any_null(s, max)) return nullptr;
     tarvo::ByteWriter out;
@@ -274,7 +272,7 @@ TARVO_EXPORT char* keyup(const char* s, const int* max)
     return out.release();
 }
 
-TARVO_EXPORT char* soundex(const char* s)
+extern "C" TARVO_EXPORT char* soundex(const char* s)
 {
     if (!s) return nullptr;
     char code[6] = " 0000";
@@ -296,7 +294,7 @@ TARVO_EXPORT char* soundex(const char* s)
 
 // Works in place on the upper-cased copy in the result block: the two filters and the run
 // collapse only shorten it, and the pair and single replacements keep its length.
-TARVO_EXPORT char* gsoundex(const char* s)
+extern "C" TARVO_EXPORT char* gsoundex(const char* s)
 {
     if (!s) return nullptr;
     char* buf = tarvo::intern_upper(s, 1);
@@ -323,5 +321,3 @@ TARVO_EXPORT char* gsoundex(const char* s)
     buf[o] = '\0';
     return buf;
 }
-
-}  // extern "C"

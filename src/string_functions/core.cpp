@@ -97,25 +97,23 @@ char* pad_left(const char* s, const char* pad, int width) noexcept
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT int findchar(char c, const char* set)
+extern "C" TARVO_EXPORT int findchar(char c, const char* set)
 {
     return set && tarvo::in_set(c, set) ? -1 : 0;
 }
 
-TARVO_EXPORT void* r_c(void* p) { return p; }
+extern "C" TARVO_EXPORT void* r_c(void* p) { return p; }
 
 // ---- length and character codes
 
-TARVO_EXPORT int* stringlength(const char* s)
+extern "C" TARVO_EXPORT int* stringlength(const char* s)
 {
     if (!s) return nullptr;
     return tarvo::int_result(static_cast<int>(std::strlen(s)));
 }
 
 // The one function of the family whose result is a SMALLINT.
-TARVO_EXPORT short* ord(const char* s)
+extern "C" TARVO_EXPORT short* ord(const char* s)
 {
     if (!s) return nullptr;
     auto* block = static_cast<short*>(tarvo::result_block());
@@ -123,19 +121,19 @@ TARVO_EXPORT short* ord(const char* s)
     return block;
 }
 
-TARVO_EXPORT char* character(const int* n)
+extern "C" TARVO_EXPORT char* character(const int* n)
 {
     if (!n) return nullptr;
     return byte_text(static_cast<unsigned char>(static_cast<unsigned>(*n) & 0xFFu));
 }
 
-TARVO_EXPORT char* successor(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* successor(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return byte_text(static_cast<unsigned char>((first_byte(text_of(s)) + static_cast<unsigned>(*n)) & 0xFFu));
 }
 
-TARVO_EXPORT char* predecessor(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* predecessor(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return byte_text(static_cast<unsigned char>((first_byte(text_of(s)) - static_cast<unsigned>(*n)) & 0xFFu));
@@ -143,24 +141,24 @@ TARVO_EXPORT char* predecessor(const char* s, const int* n)
 
 // ---- fixed characters
 
-TARVO_EXPORT char* crlf() { return tarvo::text_result("\r\n"); }
-TARVO_EXPORT char* lf() { return tarvo::text_result("\n"); }
-TARVO_EXPORT char* tab() { return tarvo::text_result("\t"); }
-TARVO_EXPORT char* nbsp() { return tarvo::text_result("\xA0"); }
-TARVO_EXPORT char* dqm() { return tarvo::text_result("\""); }
-TARVO_EXPORT char* sqm() { return tarvo::text_result("'"); }
-TARVO_EXPORT char* dsqm() { return tarvo::text_result("''"); }
+extern "C" TARVO_EXPORT char* crlf() { return tarvo::text_result("\r\n"); }
+extern "C" TARVO_EXPORT char* lf() { return tarvo::text_result("\n"); }
+extern "C" TARVO_EXPORT char* tab() { return tarvo::text_result("\t"); }
+extern "C" TARVO_EXPORT char* nbsp() { return tarvo::text_result("\xA0"); }
+extern "C" TARVO_EXPORT char* dqm() { return tarvo::text_result("\""); }
+extern "C" TARVO_EXPORT char* sqm() { return tarvo::text_result("'"); }
+extern "C" TARVO_EXPORT char* dsqm() { return tarvo::text_result("''"); }
 
 // ---- substrings
 
-TARVO_EXPORT char* left(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* left(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     const std::string_view text = text_of(s);
     return tarvo::text_result(text.substr(0, static_cast<std::size_t>(std::max(*n, 0))));
 }
 
-TARVO_EXPORT char* right(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* right(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     const std::string_view text = text_of(s);
@@ -168,15 +166,15 @@ TARVO_EXPORT char* right(const char* s, const int* n)
     return tarvo::text_result(text.substr(text.size() - k));
 }
 
-TARVO_EXPORT char* mid(const char* s, const int* start, const int* count)
+extern "C" TARVO_EXPORT char* mid(const char* s, const int* start, const int* count)
 {
     if (tarvo::any_null(s, start, count)) return nullptr;
     return tarvo::text_result(substring(text_of(s), *start, *count));
 }
 
-TARVO_EXPORT char* strcopy(const char* s, const int* start, const int* count) { return mid(s, start, count); }
+extern "C" TARVO_EXPORT char* strcopy(const char* s, const int* start, const int* count) { return mid(s, start, count); }
 
-TARVO_EXPORT char* mid1(const char* s, const int* start, const int* count)
+extern "C" TARVO_EXPORT char* mid1(const char* s, const int* start, const int* count)
 {
     if (tarvo::any_null(s, start, count)) return nullptr;
     return tarvo::text_result(substring(text_of(s), static_cast<std::int64_t>(*start) - 1, *count));
@@ -184,32 +182,32 @@ TARVO_EXPORT char* mid1(const char* s, const int* start, const int* count)
 
 // ---- padding
 
-TARVO_EXPORT char* padleft(const char* s, const char* pad, const int* width)
+extern "C" TARVO_EXPORT char* padleft(const char* s, const char* pad, const int* width)
 {
     if (tarvo::any_null(s, pad, width)) return nullptr;
     return pad_left(s, pad, *width);
 }
 
-TARVO_EXPORT char* r_padleft(const char* s, const int* width, const char* pad)
+extern "C" TARVO_EXPORT char* r_padleft(const char* s, const int* width, const char* pad)
 {
     if (tarvo::any_null(s, width, pad)) return nullptr;
     return pad_left(s, pad, *width);
 }
 
-TARVO_EXPORT char* padright(const char* s, const char* pad, const int* width)
+extern "C" TARVO_EXPORT char* padright(const char* s, const char* pad, const int* width)
 {
     if (tarvo::any_null(s, pad, width)) return nullptr;
     return pad_right(s, pad, *width);
 }
 
-TARVO_EXPORT char* r_padright(const char* s, const int* width, const char* pad)
+extern "C" TARVO_EXPORT char* r_padright(const char* s, const int* width, const char* pad)
 {
     if (tarvo::any_null(s, width, pad)) return nullptr;
     return pad_right(s, pad, *width);
 }
 
 // An odd surplus puts the extra byte on the left; each side repeats pad from its first byte.
-TARVO_EXPORT char* padcenter(const char* s, const char* pad, const int* width)
+extern "C" TARVO_EXPORT char* padcenter(const char* s, const char* pad, const int* width)
 {
     if (tarvo::any_null(s, pad, width)) return nullptr;
     const std::string_view text = text_of(s), fill = text_of(pad);
@@ -227,7 +225,7 @@ TARVO_EXPORT char* padcenter(const char* s, const char* pad, const int* width)
 
 // ---- trimming, stripping and collapsing
 
-TARVO_EXPORT char* ltrim(const char* s)
+extern "C" TARVO_EXPORT char* ltrim(const char* s)
 {
     if (!s) return nullptr;
     std::string_view text = text_of(s);
@@ -237,14 +235,14 @@ TARVO_EXPORT char* ltrim(const char* s)
 
 // A long trailing run of one white-space byte (the padding of a CHAR value) is passed over 8 bytes
 // a step.
-TARVO_EXPORT char* rtrim(const char* s)
+extern "C" TARVO_EXPORT char* rtrim(const char* s)
 {
     if (!s) return nullptr;
     const std::string_view text = text_of(s);
     return tarvo::text_result(text.substr(0, tarvo::SpaceSet().trimmed(text)));
 }
 
-TARVO_EXPORT char* lrtrim(const char* s)
+extern "C" TARVO_EXPORT char* lrtrim(const char* s)
 {
     if (!s) return nullptr;
     std::string_view text = text_of(s);
@@ -254,7 +252,7 @@ TARVO_EXPORT char* lrtrim(const char* s)
 }
 
 // Only c's first byte counts; a NULL or empty c leaves s as it is.
-TARVO_EXPORT char* repeattrim(const char* s, const char* c)
+extern "C" TARVO_EXPORT char* repeattrim(const char* s, const char* c)
 {
     if (!s) return nullptr;
     const std::string_view text = text_of(s);
@@ -267,7 +265,7 @@ TARVO_EXPORT char* repeattrim(const char* s, const char* c)
     return out.release();
 }
 
-TARVO_EXPORT char* stripstring(const char* s, const char* set)
+extern "C" TARVO_EXPORT char* stripstring(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
     tarvo::ByteWriter out;
@@ -276,7 +274,7 @@ TARVO_EXPORT char* stripstring(const char* s, const char* set)
     return out.release();
 }
 
-TARVO_EXPORT char* stripstringhold(const char* s, const char* set)
+extern "C" TARVO_EXPORT char* stripstringhold(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
     tarvo::ByteWriter out;
@@ -287,7 +285,7 @@ TARVO_EXPORT char* stripstringhold(const char* s, const char* set)
 
 // ---- repetition and order
 
-TARVO_EXPORT char* strrepeat(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* strrepeat(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     const std::string_view text = text_of(s);
@@ -297,7 +295,7 @@ TARVO_EXPORT char* strrepeat(const char* s, const int* n)
     return out.release();
 }
 
-TARVO_EXPORT char* strofchar(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* strofchar(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     TextBuilder out;
@@ -305,13 +303,13 @@ TARVO_EXPORT char* strofchar(const char* s, const int* n)
     return out.release();
 }
 
-TARVO_EXPORT char* space(const int* n)
+extern "C" TARVO_EXPORT char* space(const int* n)
 {
     if (!n) return nullptr;
     return strofchar(" ", n);
 }
 
-TARVO_EXPORT char* reverse(const char* s)
+extern "C" TARVO_EXPORT char* reverse(const char* s)
 {
     if (!s) return nullptr;
     const std::string_view text = text_of(s);
@@ -319,5 +317,3 @@ TARVO_EXPORT char* reverse(const char* s)
     for (std::size_t i = text.size(); i > 0 && !out.full(); --i) out.push(text[i - 1]);
     return out.release();
 }
-
-}  // extern "C"

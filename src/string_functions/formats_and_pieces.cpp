@@ -134,9 +134,7 @@ int rounded_to_int(double x) noexcept
 }  // namespace
 }  // namespace tarvo
 
-extern "C" {
-
-TARVO_EXPORT char* inttostr(const int* n, const char* format)
+extern "C" TARVO_EXPORT char* inttostr(const int* n, const char* format)
 {
     if (tarvo::any_null(n, format)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -146,7 +144,7 @@ TARVO_EXPORT char* inttostr(const int* n, const char* format)
     });
 }
 
-TARVO_EXPORT char* floattostr(const double* x, const char* format)
+extern "C" TARVO_EXPORT char* floattostr(const double* x, const char* format)
 {
     if (tarvo::any_null(x, format)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -159,7 +157,7 @@ TARVO_EXPORT char* floattostr(const double* x, const char* format)
     });
 }
 
-TARVO_EXPORT char* digits(const char* s)
+extern "C" TARVO_EXPORT char* digits(const char* s)
 {
     if (!s) return nullptr;
     tarvo::ByteWriter out;
@@ -170,7 +168,7 @@ TARVO_EXPORT char* digits(const char* s)
 
 // Digits, and a plus sign only as the very first kept byte; then the last n kept bytes become
 // asterisks, or n asterisks when fewer were kept. A negative n masks nothing.
-TARVO_EXPORT char* telefonnr(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* telefonnr(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     tarvo::TextBuilder out;
@@ -188,7 +186,7 @@ TARVO_EXPORT char* telefonnr(const char* s, const int* n)
     return out.release();
 }
 
-TARVO_EXPORT char* domainfromemail(const char* s)
+extern "C" TARVO_EXPORT char* domainfromemail(const char* s)
 {
     if (!s) return nullptr;
     const char* at = std::strchr(s, '@');
@@ -197,5 +195,3 @@ TARVO_EXPORT char* domainfromemail(const char* s)
     while (!domain.empty() && tarvo::is_space(domain.back())) domain.remove_suffix(1);
     return tarvo::text_result(domain);
 }
-
-}  // extern "C"

@@ -59,9 +59,7 @@ std::optional<int> next_word_index(std::string_view s, int pos) noexcept
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT int* wordcount(const char* s)
+extern "C" TARVO_EXPORT int* wordcount(const char* s)
 {
     if (!s) return nullptr;
     int words = 0;
@@ -74,7 +72,7 @@ TARVO_EXPORT int* wordcount(const char* s)
     return tarvo::int_result(words);
 }
 
-TARVO_EXPORT int* r_wordcount(const char* s, const char* seps, const int* fields)
+extern "C" TARVO_EXPORT int* r_wordcount(const char* s, const char* seps, const int* fields)
 {
     if (tarvo::any_null(s, seps, fields)) return nullptr;
     int count = 0;
@@ -85,7 +83,7 @@ TARVO_EXPORT int* r_wordcount(const char* s, const char* seps, const int* fields
     return tarvo::int_result(count);
 }
 
-TARVO_EXPORT char* wordnum(const char* s, const int* n, const char* seps, const int* fields)
+extern "C" TARVO_EXPORT char* wordnum(const char* s, const int* n, const char* seps, const int* fields)
 {
     if (tarvo::any_null(s, n, seps, fields)) return nullptr;
     std::string_view found;
@@ -100,7 +98,7 @@ TARVO_EXPORT char* wordnum(const char* s, const int* n, const char* seps, const 
     return tarvo::text_result(found);
 }
 
-TARVO_EXPORT char* findword(const char* s, const int* pos)
+extern "C" TARVO_EXPORT char* findword(const char* s, const int* pos)
 {
     if (tarvo::any_null(s, pos)) return nullptr;
     const std::string_view text = text_of(s);
@@ -112,7 +110,7 @@ TARVO_EXPORT char* findword(const char* s, const int* pos)
     return tarvo::text_result(text.substr(i, j - i));
 }
 
-TARVO_EXPORT char* findnthword(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* findnthword(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     const std::string_view text = text_of(s);
@@ -130,13 +128,13 @@ TARVO_EXPORT char* findnthword(const char* s, const int* n)
     return found ? tarvo::text_result(*found) : nullptr;
 }
 
-TARVO_EXPORT int* findwordindex(const char* s, const int* pos)
+extern "C" TARVO_EXPORT int* findwordindex(const char* s, const int* pos)
 {
     if (tarvo::any_null(s, pos)) return nullptr;
     return tarvo::int_result(next_word_index(text_of(s), *pos).value_or(-1));
 }
 
-TARVO_EXPORT int* findwordindexnull(const char* s, const int* pos)
+extern "C" TARVO_EXPORT int* findwordindexnull(const char* s, const int* pos)
 {
     if (tarvo::any_null(s, pos)) return nullptr;
     const std::optional<int> found = next_word_index(text_of(s), *pos);
@@ -145,7 +143,7 @@ TARVO_EXPORT int* findwordindexnull(const char* s, const int* pos)
 
 // Items look like "key=value" (with the double quotes), so the item begins where the list holds a
 // double quote, the key and an equals sign; it ends before the next double quote or at the end.
-TARVO_EXPORT char* stringlistitem(const char* list, const char* key)
+extern "C" TARVO_EXPORT char* stringlistitem(const char* list, const char* key)
 {
     if (tarvo::any_null(list, key)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -165,7 +163,7 @@ TARVO_EXPORT char* stringlistitem(const char* list, const char* key)
 
 // Word bytes are the alphanumeric ones and every byte from 0xC0 up (the Latin-1 letters, and with
 // them × and ÷, which both case tables leave alone).
-TARVO_EXPORT char* propercase(const char* s)
+extern "C" TARVO_EXPORT char* propercase(const char* s)
 {
     if (!s) return nullptr;
     tarvo::ByteWriter out;
@@ -186,7 +184,7 @@ TARVO_EXPORT char* propercase(const char* s)
 // The line of at most width bytes from start: it breaks after the last white space byte that lets
 // the line fit (the space stays on the line), or hard at width bytes when there is none. A start
 // outside the text (negative or at the end and beyond) or a width of zero or less is no line.
-TARVO_EXPORT char* linewrap(const char* s, const int* start, const int* width)
+extern "C" TARVO_EXPORT char* linewrap(const char* s, const int* start, const int* width)
 {
     if (tarvo::any_null(s, start, width)) return nullptr;
     const std::string_view text = text_of(s);
@@ -199,5 +197,3 @@ TARVO_EXPORT char* linewrap(const char* s, const int* start, const int* width)
         if (tarvo::is_space(text[i])) return tarvo::text_result(text.substr(from, i - from + 1));
     return tarvo::text_result(text.substr(from, w));
 }
-
-}  // extern "C"

@@ -41,11 +41,9 @@ auto with_units(const char* s, F&& body, int max = -1)
 
 }  // namespace
 
-extern "C" {
-
 // ICU counts the units without writing them (a conversion into no buffer), with the same check of
 // the UTF-8 as every other conversion, so the count needs neither the heap nor a copy.
-TARVO_EXPORT int* u_stringlength(const char* s)
+extern "C" TARVO_EXPORT int* u_stringlength(const char* s)
 {
     if (!s) return nullptr;
     const std::size_t bytes = std::strlen(s);
@@ -58,40 +56,40 @@ TARVO_EXPORT int* u_stringlength(const char* s)
     return tarvo::int_result(static_cast<int>(length));
 }
 
-TARVO_EXPORT int* u_ord(const char* s)
+extern "C" TARVO_EXPORT int* u_ord(const char* s)
 {
     if (!s) return nullptr;
     return with_units(s, [](Units& u) { return tarvo::int_result(first_unit(u)); });
 }
 
-TARVO_EXPORT char* u_character(const int* n)
+extern "C" TARVO_EXPORT char* u_character(const int* n)
 {
     if (!n) return nullptr;
     return one_unit(static_cast<unsigned>(*n));
 }
 
-TARVO_EXPORT char* u_successor(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* u_successor(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return with_units(s, [&](Units& u) { return one_unit(first_unit(u) + static_cast<unsigned>(*n)); });
 }
 
-TARVO_EXPORT char* u_predecessor(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* u_predecessor(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return with_units(s, [&](Units& u) { return one_unit(first_unit(u) - static_cast<unsigned>(*n)); });
 }
 
-TARVO_EXPORT char* u_nbsp() { return tarvo::text_result("\xC2\xA0"); }
-TARVO_EXPORT char* u_nnbsp() { return tarvo::text_result("\xE2\x80\xAF"); }
+extern "C" TARVO_EXPORT char* u_nbsp() { return tarvo::text_result("\xC2\xA0"); }
+extern "C" TARVO_EXPORT char* u_nnbsp() { return tarvo::text_result("\xE2\x80\xAF"); }
 
-TARVO_EXPORT char* u_left(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* u_left(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return with_units(s, [](Units& u) { return tarvo::uchar2utf8_result(u); }, std::max(*n, 0));
 }
 
-TARVO_EXPORT char* u_right(const char* s, const int* n)
+extern "C" TARVO_EXPORT char* u_right(const char* s, const int* n)
 {
     if (tarvo::any_null(s, n)) return nullptr;
     return with_units(s, [&](Units& u) {
@@ -100,7 +98,7 @@ TARVO_EXPORT char* u_right(const char* s, const int* n)
     });
 }
 
-TARVO_EXPORT char* u_mid(const char* s, const int* start, const int* count)
+extern "C" TARVO_EXPORT char* u_mid(const char* s, const int* start, const int* count)
 {
     if (tarvo::any_null(s, start, count)) return nullptr;
     return with_units(s, [&](Units& u) {
@@ -113,7 +111,7 @@ TARVO_EXPORT char* u_mid(const char* s, const int* start, const int* count)
 
 // Reverses the units, except that a surrogate pair stays in its order: reversed, its two halves
 // would be two unpaired units without a UTF-8 form, and the character would be lost.
-TARVO_EXPORT char* u_reverse(const char* s)
+extern "C" TARVO_EXPORT char* u_reverse(const char* s)
 {
     if (!s) return nullptr;
     return with_units(s, [](Units& u) {
@@ -124,7 +122,7 @@ TARVO_EXPORT char* u_reverse(const char* s)
     });
 }
 
-TARVO_EXPORT char* u_strrm(const char* s, const int* pos)
+extern "C" TARVO_EXPORT char* u_strrm(const char* s, const int* pos)
 {
     if (tarvo::any_null(s, pos)) return nullptr;
     return with_units(s, [&](Units& u) -> char* {
@@ -137,7 +135,7 @@ TARVO_EXPORT char* u_strrm(const char* s, const int* pos)
 // The first k units (k = start - 1 within the text), all of ins, then the text from k + count.
 // A negative count repeats units before the insertion point after ins; a count so negative that
 // the tail would begin before the text starts the tail at the first unit.
-TARVO_EXPORT char* u_strstuff(const char* s, const int* start, const int* count, const char* ins)
+extern "C" TARVO_EXPORT char* u_strstuff(const char* s, const int* start, const int* count, const char* ins)
 {
     if (tarvo::any_null(s, start, count, ins)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -155,7 +153,7 @@ TARVO_EXPORT char* u_strstuff(const char* s, const int* start, const int* count,
     });
 }
 
-TARVO_EXPORT char* u_repeattrim(const char* s, const char* c)
+extern "C" TARVO_EXPORT char* u_repeattrim(const char* s, const char* c)
 {
     if (tarvo::any_null(s, c)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -170,8 +168,6 @@ TARVO_EXPORT char* u_repeattrim(const char* s, const char* c)
         return tarvo::uchar2utf8_result(out);
     });
 }
-
-}  // extern "C"
 
 namespace {
 
@@ -199,21 +195,19 @@ char* pad(const char* s, const char* pad_text, int width, Side side)
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT char* u_padleft(const char* s, const char* p, const int* width)
+extern "C" TARVO_EXPORT char* u_padleft(const char* s, const char* p, const int* width)
 {
     if (tarvo::any_null(s, p, width)) return nullptr;
     return pad(s, p, *width, Side::left);
 }
 
-TARVO_EXPORT char* u_padright(const char* s, const char* p, const int* width)
+extern "C" TARVO_EXPORT char* u_padright(const char* s, const char* p, const int* width)
 {
     if (tarvo::any_null(s, p, width)) return nullptr;
     return pad(s, p, *width, Side::right);
 }
 
-TARVO_EXPORT char* u_padcenter(const char* s, const char* p, const int* width)
+extern "C" TARVO_EXPORT char* u_padcenter(const char* s, const char* p, const int* width)
 {
     if (tarvo::any_null(s, p, width)) return nullptr;
     return pad(s, p, *width, Side::center);
@@ -222,7 +216,7 @@ TARVO_EXPORT char* u_padcenter(const char* s, const char* p, const int* width)
 // Two decimals with a full stop, a space and the euro sign. The buffer holds the longest text a
 // double can give in this form (about 310 digits), so a large amount is never cut off before
 // its sign.
-TARVO_EXPORT char* u_euroval(const double* amount)
+extern "C" TARVO_EXPORT char* u_euroval(const double* amount)
 {
     if (!amount) return nullptr;
     UChar buf[400];
@@ -230,5 +224,3 @@ TARVO_EXPORT char* u_euroval(const double* amount)
     if (n < 0) return nullptr;
     return tarvo::uchar2utf8_result(UnitsView(buf, static_cast<std::size_t>(std::min(n, 399))));
 }
-
-}  // extern "C"

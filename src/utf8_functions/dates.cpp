@@ -109,60 +109,56 @@ char* name_text(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale
 }
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT char* u_dowshort(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT char* u_dowshort(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "EE", nullptr);
 }
 
-TARVO_EXPORT char* u_dowlong(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT char* u_dowlong(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "EEEE", nullptr);
 }
 
-TARVO_EXPORT char* u_monthshort(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT char* u_monthshort(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "MMM", nullptr);
 }
 
-TARVO_EXPORT char* u_monthlong(const ISC_TIMESTAMP* ts)
+extern "C" TARVO_EXPORT char* u_monthlong(const ISC_TIMESTAMP* ts)
 {
     if (tarvo::any_null(ts)) return nullptr;
     return name_text(ts, "MMMM", nullptr);
 }
 
-TARVO_EXPORT char* u_dowshortlang(const ISC_TIMESTAMP* ts, const char* locale)
+extern "C" TARVO_EXPORT char* u_dowshortlang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
     return name_text(ts, "EE", locale);
 }
 
-TARVO_EXPORT char* u_dowlonglang(const ISC_TIMESTAMP* ts, const char* locale)
+extern "C" TARVO_EXPORT char* u_dowlonglang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
     return name_text(ts, "EEEE", locale);
 }
 
-TARVO_EXPORT char* u_monthshortlang(const ISC_TIMESTAMP* ts, const char* locale)
+extern "C" TARVO_EXPORT char* u_monthshortlang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
     return name_text(ts, "MMM", locale);
 }
 
-TARVO_EXPORT char* u_monthlonglang(const ISC_TIMESTAMP* ts, const char* locale)
+extern "C" TARVO_EXPORT char* u_monthlonglang(const ISC_TIMESTAMP* ts, const char* locale)
 {
     if (tarvo::any_null(ts, locale)) return nullptr;
     return name_text(ts, "MMMM", locale);
 }
 
-TARVO_EXPORT char* u_date2strlang(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale)
+extern "C" TARVO_EXPORT char* u_date2strlang(const ISC_TIMESTAMP* ts, const char* pattern, const char* locale)
 {
     if (tarvo::any_null(ts, pattern, locale)) return nullptr;
     return tarvo::intern_u_format_date(ts, pattern, locale);
 }
-
-}  // extern "C"

@@ -288,10 +288,8 @@ Units intern_u_replacestring(UnitsView src, UnitsView find, UnitsView repl, int 
 
 }  // namespace tarvo
 
-extern "C" {
-
-TARVO_EXPORT char* u_replacestring(const char* s, const char* find, const char* repl, const int* all,
-                                   const int* nocase)
+extern "C" TARVO_EXPORT char* u_replacestring(const char* s, const char* find, const char* repl, const int* all,
+                                              const int* nocase)
 {
     if (tarvo::any_null(s, find, repl, all, nocase)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -307,8 +305,8 @@ TARVO_EXPORT char* u_replacestring(const char* s, const char* find, const char* 
 // Writes the replaced blob text, without trailing white space, into the result blob. A NULL blob,
 // a NULL find, repl, all or nocase, and a blob text or argument that is not UTF-8 all write an
 // empty blob, as a NULL blob does; the result blob is never left unwritten.
-TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const char* find, const char* repl, const int* all,
-                                              const int* nocase, tarvo::Blob* result)
+extern "C" TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const char* find, const char* repl, const int* all,
+                                                         const int* nocase, tarvo::Blob* result)
 {
     return tarvo::blob_result(result, [&] {
         if (tarvo::blob_is_null(blob) || tarvo::any_null(find, repl, all, nocase)) {
@@ -338,7 +336,7 @@ TARVO_EXPORT tarvo::Blob* u_blobreplacestring(const tarvo::Blob* blob, const cha
 // pattern is not UTF-8. The search runs on the UTF-8 bytes: in well-formed texts a byte match is a
 // match of the same characters, so only the units before it need counting. The whole blob is read,
 // since a fault anywhere in the text makes it NULL.
-TARVO_EXPORT int* u_blobsubstr(const tarvo::Blob* blob, const char* pattern)
+extern "C" TARVO_EXPORT int* u_blobsubstr(const tarvo::Blob* blob, const char* pattern)
 {
     if (tarvo::blob_is_null(blob) || !pattern) return nullptr;
     return tarvo::guarded([&]() -> int* {
@@ -374,5 +372,3 @@ TARVO_EXPORT int* u_blobsubstr(const tarvo::Blob* blob, const char* pattern)
         return tarvo::int_result(in_text ? static_cast<int>(hit_units) : -1);
     });
 }
-
-}  // extern "C"

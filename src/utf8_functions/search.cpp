@@ -259,9 +259,7 @@ char* strip(const char* s, const char* set, bool keep_members)
 
 }  // namespace
 
-extern "C" {
-
-TARVO_EXPORT int* u_substr(const char* s, const char* pattern)
+extern "C" TARVO_EXPORT int* u_substr(const char* s, const char* pattern)
 {
     if (tarvo::any_null(s, pattern)) return nullptr;
     return with_units(s, pattern, [](Units& u, Units& p) -> int* {
@@ -270,7 +268,7 @@ TARVO_EXPORT int* u_substr(const char* s, const char* pattern)
     });
 }
 
-TARVO_EXPORT int* u_rstrcmp(const char* a, const char* b)
+extern "C" TARVO_EXPORT int* u_rstrcmp(const char* a, const char* b)
 {
     if (tarvo::any_null(a, b)) return nullptr;
     return with_units(a, b, [](Units& ua, Units& ub) {
@@ -278,7 +276,7 @@ TARVO_EXPORT int* u_rstrcmp(const char* a, const char* b)
     });
 }
 
-TARVO_EXPORT char* u_findword(const char* s, const int* pos)
+extern "C" TARVO_EXPORT char* u_findword(const char* s, const int* pos)
 {
     if (tarvo::any_null(s, pos)) return nullptr;
     return with_units(s, [&](Units& u) -> char* {
@@ -294,7 +292,7 @@ TARVO_EXPORT char* u_findword(const char* s, const int* pos)
 // One line of at most width units from start. When more text follows, the line ends before the
 // last white-space unit of the window or the unit right after it; a word longer than the window
 // is broken hard.
-TARVO_EXPORT char* u_linewrap(const char* s, const int* start, const int* width)
+extern "C" TARVO_EXPORT char* u_linewrap(const char* s, const int* start, const int* width)
 {
     if (tarvo::any_null(s, start, width)) return nullptr;
     return with_units(s, [&](Units& u) {
@@ -310,7 +308,7 @@ TARVO_EXPORT char* u_linewrap(const char* s, const int* start, const int* width)
     });
 }
 
-TARVO_EXPORT char* u_propercase(const char* s)
+extern "C" TARVO_EXPORT char* u_propercase(const char* s)
 {
     if (!s) return nullptr;
     return with_units(s, [](Units& u) {
@@ -335,7 +333,7 @@ TARVO_EXPORT char* u_propercase(const char* s)
     });
 }
 
-TARVO_EXPORT char* u_upper(const char* s)
+extern "C" TARVO_EXPORT char* u_upper(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, true)) return r;
@@ -343,7 +341,7 @@ TARVO_EXPORT char* u_upper(const char* s)
     return full_case(s, &u_strToUpper);
 }
 
-TARVO_EXPORT char* u_lower(const char* s)
+extern "C" TARVO_EXPORT char* u_lower(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, false)) return r;
@@ -351,13 +349,13 @@ TARVO_EXPORT char* u_lower(const char* s)
     return full_case(s, &u_strToLower);
 }
 
-TARVO_EXPORT char* u_stripstring(const char* s, const char* set)
+extern "C" TARVO_EXPORT char* u_stripstring(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
     return strip(s, set, false);
 }
 
-TARVO_EXPORT char* u_stripstringhold(const char* s, const char* set)
+extern "C" TARVO_EXPORT char* u_stripstringhold(const char* s, const char* set)
 {
     if (tarvo::any_null(s, set)) return nullptr;
     return strip(s, set, true);
@@ -366,7 +364,7 @@ TARVO_EXPORT char* u_stripstringhold(const char* s, const char* set)
 // Each unit found in from becomes the unit at the same position in to (its first occurrence in
 // from counts). Surrogate units never match: from holds them only as parts of pairs, and ICU's
 // u_strchr finds a surrogate only where it stands alone.
-TARVO_EXPORT char* u_convertsymbols(const char* s, const char* from, const char* to)
+extern "C" TARVO_EXPORT char* u_convertsymbols(const char* s, const char* from, const char* to)
 {
     if (tarvo::any_null(s, from, to)) return nullptr;
     return tarvo::guarded([&]() -> char* {
@@ -397,7 +395,7 @@ TARVO_EXPORT char* u_convertsymbols(const char* s, const char* from, const char*
     });
 }
 
-TARVO_EXPORT char* u_cyrillic_latin(const char* s)
+extern "C" TARVO_EXPORT char* u_cyrillic_latin(const char* s)
 {
     if (!s) return nullptr;
     return with_units(s, [](Units& u) {
@@ -407,5 +405,3 @@ TARVO_EXPORT char* u_cyrillic_latin(const char* s)
         return tarvo::uchar2utf8_result(u);
     });
 }
-
-}  // extern "C"
