@@ -34,7 +34,16 @@ default of 2048 pages a scan of 1 000 000 rows would read pages on every run.
 With TARVO_FIREBIRD_ROOT naming a Firebird tree (an official Firebird 4 or 5), the embedded engine,
 isql and gfix are that tree's; it ships no ib_udf or fbudf, so the bundled modules are not measured.
 
---smoke runs a few hundred rows once and checks only that every form answers alike (the tests).
+--scaling times instead a few text and blob functions over inputs of growing size (texts of 10 B to
+32 KB, blobs of 1 KB to --max-blob bytes, default 100 MB): prose, one byte repeated, the near miss
+of a search ('a' repeated, 'aaaaaaab' looked for) and a letter followed by blanks. Each input is a
+table of its own whose rows all hold the same value, each call made SCALE_REPS times a row for
+texts; a cell is nanoseconds per byte of input, the median over the rounds net of the plain scan
+of the same rows, in each form beside ib_udf (where its CSTRING(255) holds the input) and the
+built-in. At the small sizes the cell is mostly the fixed cost of a call spread over few bytes.
+
+--smoke runs a few hundred rows once and checks only that every form answers alike (the tests);
+with --scaling, the smallest blob only and one round.
 """
 
 import argparse
@@ -370,6 +379,18 @@ def scaling(root, work, db, forms, peers, opts):
         answers.setdefault(k, count.group(1))
     for k, why in sorted(failed.items()):
         print("failed: %s: %s" % (queries[k][3], " ".join(why)))
+    index = {(c, n, col): k for k, (c, n, col, _) in enumerate(queries)}
+    status = 1 if failed else 0
+    for (c, n, col), k in index.items():
+        legacy = index[(c, n, "legacy")]
+        if col not in ("scan", "peer", "builtin") and k in answers and answers[k] != answers.get(legacy):
+            print("DIFFERENT ANSWERS: %s, %d bytes: legacy %s, %s %s"
+                  % (SCALING[c][0], n, answers.get(legacy), col, answers[k]))
+            status = 1
+    if opts.smoke:
+        if status == 0:
+            print("ok: %d scaling statements ran, every form answers alike" % len(queries))
+        return status
     med = {k: statistics.median(ts) for k, ts in times.items()}
     cols = [f.name for f in forms] + ["peer", "builtin"]
     heads = ["function, input", "bytes"] + [f.name for f in forms] + ["ib_udf", "built-in"]
@@ -379,7 +400,6 @@ def scaling(root, work, db, forms, peers, opts):
         print("\n| " + " | ".join(heads) + " |\n|---|" + "---:|" * (len(heads) - 1))
     else:
         print(("%-40s %10s" + " %9s" * (len(heads) - 2)) % tuple(heads))
-    index = {(c, n, col): k for k, (c, n, col, _) in enumerate(queries)}
     for c, (label, _, family, _, _, _) in enumerate(SCALING):
         for n in scaling_sizes(family, opts.max_blob):
             scan = med.get(index[(c, n, "scan")])
@@ -397,7 +417,7 @@ def scaling(root, work, db, forms, peers, opts):
                 print("| %s | %s | %s |" % (label, size, " | ".join(cells)))
             else:
                 print(("%-40s %10s" + " %9s" * len(cells)) % ((label[:40], size) + tuple(cells)))
-    return 1 if failed else 0
+    return status
 
 
 def main(argv):
@@ -419,6 +439,8 @@ def main(argv):
     opts = ap.parse_args(argv)
     if opts.smoke:
         opts.rows, opts.repeat = 500, 1
+        opts.max_blob = min(opts.max_blob, BLOB_SIZES[0])
+        SCALE_BYTES.update(text=100000, blob=100000)
     files = opts.files or sorted(f for f in glob.glob(os.path.join(top, "bench", "sql", "*.sql"))
                                  if os.path.abspath(f) != PEERS)
     build = os.path.abspath(opts.build)
