@@ -3,7 +3,7 @@
 declarations side by side), the bundled UDF modules' function of the same purpose, built-in.
 
     bench/sql/run.py [--build DIR] [--rows N] [--repeat K] [--udr-sql NAME=PATH ...]
-                     [--udr-module LIB ...] [--max-arg-bytes N] [--smoke] [--markdown] [FILE.sql ...]
+                     [--max-arg-bytes N] [--smoke] [--scaling] [--markdown] [FILE.sql ...]
 
 Creates a scratch embedded database in which every function is declared as sql/tarvo.sql declares
 it (legacy) and once more for each UDR declaration script, each under a prefix of its own, together
@@ -16,12 +16,6 @@ U1_, U2_, ... in the order given, and shows it in a column NAME; a statement cal
 lacks a function leaves its cell empty. Without --udr-sql there is one, UDR: the UDR declarations
 the catalog generates (tools/catalog.py), with text arguments of at most --max-arg-bytes bytes when
 that is given.
-
---udr-module LIB (repeatable) serves the UDR module library LIB (named libNAME.so) beside the
-build's own, so that a script whose EXTERNAL NAMEs say 'NAME!...' calls it. So an older build runs
-side by side with this one: give its adapter and its legacy module copies of their own names, with
-the adapter's need of the legacy module renamed to match (two modules of one name would be one), and
-its UDR script with 'tarvo!' turned into 'NAME!'.
 
 Every round (K rounds, default 5) runs, for each function in turn, the plain scan (SELECT
 COUNT(id)), the legacy call, each UDR call, the peer and the built-in, all in one session, so the
@@ -40,7 +34,16 @@ default of 2048 pages a scan of 1 000 000 rows would read pages on every run.
 With TARVO_FIREBIRD_ROOT naming a Firebird tree (an official Firebird 4 or 5), the embedded engine,
 isql and gfix are that tree's; it ships no ib_udf or fbudf, so the bundled modules are not measured.
 
---smoke runs a few hundred rows once and checks only that every form answers alike (the tests).
+--scaling times instead a few text and blob functions over inputs of growing size (texts of 10 B to
+32 KB, blobs of 1 KB to --max-blob bytes, default 100 MB): prose, one byte repeated, the near miss
+of a search ('a' repeated, 'aaaaaaab' looked for) and a letter followed by blanks. Each input is a
+table of its own whose rows all hold the same value, each call made SCALE_REPS times a row for
+texts; a cell is nanoseconds per byte of input, the median over the rounds net of the plain scan
+of the same rows, in each form beside ib_udf (where its CSTRING(255) holds the input) and the
+built-in. At the small sizes the cell is mostly the fixed cost of a call spread over few bytes.
+
+--smoke runs a few hundred rows once and checks only that every form answers alike (the tests);
+with --scaling, the smallest blob only and one round.
 """
 
 import argparse
@@ -170,15 +173,15 @@ def server_udf_dir():
         return ""
 
 
-def bench_root(root, build, work, udfdir, modules):
+def bench_root(root, build, work, udfdir):
     """A copy of the private root below work in which UDF modules may also come from the
     server's UDF directory (udfdir, when given), so that the bundled modules run beside tarvo, and
-    whose UDR engine finds the build's modules and the libraries of modules beside them."""
+    whose UDR engine finds the build's modules."""
     mine = os.path.join(work, "fbroot")
     os.mkdir(mine)
     udr = os.path.join(work, "udr")
     os.mkdir(udr)
-    for lib in glob.glob(os.path.join(build, "udr", "lib*.so")) + modules:
+    for lib in glob.glob(os.path.join(build, "udr", "lib*.so")):
         shutil.copy(lib, udr)
     for entry in os.listdir(root):
         src, dst = os.path.join(root, entry), os.path.join(mine, entry)
@@ -232,6 +235,191 @@ def cache_whole_database(root, work, db):
     return pages, used
 
 
+# The scaling mode. Each input is a table of its own of one column v, every row holding the same
+# value of one size: so a call's cost per byte is its time net of the plain scan of that table,
+# over the bytes of all its rows. The rows of a table hold about SCALE_BYTES bytes in all (at most
+# SCALE_ROWS rows), so that small values are timed over enough calls and large ones over few.
+TEXT_SIZES = [10, 100, 1000, 10000, 32000]
+BLOB_SIZES = [1000, 64000, 1000000, 10000000, 100000000]
+SCALE_BYTES = {"text": 4000000, "blob": 16000000}
+SCALE_ROWS = 5000
+# A call is repeated this many times a row (a join with as many rows of scale_reps), so that the
+# timings, given in milliseconds, resolve a fraction of a nanosecond per byte.
+SCALE_REPS = 16
+# How each kind of input repeats: prose; one byte repeated (a 2-byte search stops everywhere);
+# 'a' repeated, the near miss of a search for 'aaaaaaab'; one letter, then blanks (the padding of
+# a CHAR value).
+PROSE = "The quick brown fox jumps over the lazy dog. "
+KINDS = {"prose": PROSE, "same": "b", "amiss": "a", "padded": " "}
+# (label, input kind, text or blob, tarvo call, ib_udf call or None, built-in or None). The
+# bundled module's texts are CSTRING(255): it is timed only where the input fits.
+SCALING = [
+    ("lower(v)", "prose", "text", '@"LOWER"(v)', "ib_lower(v)", "LOWER(v)"),
+    ("upper(v)", "prose", "text", '@"UPPER"(v)', None, "UPPER(v)"),
+    ("rtrim(v), one letter then blanks", "padded", "text", "@rtrim(v)", "ib_rtrim(v)", "TRIM(TRAILING FROM v)"),
+    ("stringlength(v)", "prose", "text", "@stringlength(v)", "ib_strlen(v)", "CHAR_LENGTH(v)"),
+    ("strpos('lazy cat', v), prose", "prose", "text", "@strpos('lazy cat', v)", None, "POSITION('lazy cat' IN v)"),
+    ("strpos('ab', v), 'b' repeated", "same", "text", "@strpos('ab', v)", None, "POSITION('ab' IN v)"),
+    ("strpos('aaaaaaab', v), 'a' repeated", "amiss", "text", "@strpos('aaaaaaab', v)", None,
+     "POSITION('aaaaaaab' IN v)"),
+    ("replacestring(v, 'e', 'E', 1, 0)", "prose", "text", "@replacestring(v, 'e', 'E', 1, 0)", None,
+     "REPLACE(v, 'e', 'E')"),
+    ("b_strpos('lazy cat', v), prose", "prose", "blob", "@b_strpos('lazy cat', v)", None,
+     "POSITION('lazy cat' IN v)"),
+    ("b_strpos('ab', v), 'b' repeated", "same", "blob", "@b_strpos('ab', v)", None, "POSITION('ab' IN v)"),
+    ("b_strpos('aaaaaaab', v), 'a' repeated", "amiss", "blob", "@b_strpos('aaaaaaab', v)", None,
+     "POSITION('aaaaaaab' IN v)"),
+    ("blobreplacestring(v, 'e', 'E', 1, 0)", "prose", "blob", "@blobreplacestring(v, 'e', 'E', 1, 0)", None,
+     "REPLACE(v, 'e', 'E')"),
+    ("bloblinecount(v)", "prose", "blob", "@bloblinecount(v)", None, None),
+    ("blobleft(v, 100)", "prose", "blob", "@blobleft(v, 100)", None, "SUBSTRING(v FROM 1 FOR 100)"),
+]
+
+
+def scaling_sizes(family, max_blob):
+    return TEXT_SIZES if family == "text" else [n for n in BLOB_SIZES if n <= max_blob]
+
+
+def scaling_rows(family, n):
+    return max(1, min(SCALE_ROWS, SCALE_BYTES[family] // n))
+
+
+def scaling_reps(family, n):
+    if family == "text":
+        return SCALE_REPS
+    return max(1, min(4, 4 * SCALE_BYTES[family] // (scaling_rows(family, n) * n)))
+
+
+def scaling_table(kind, family, n):
+    return "scale_%s_%s_%d" % (family, kind, n)
+
+
+def scaling_fill_sql(max_blob):
+    """The tables of the inputs the scaling cases read, each filled with its rows."""
+    inputs = sorted({(kind, family) for _, kind, family, _, _, _ in SCALING})
+    out = ["CREATE TABLE scale_reps (i INTEGER);", "SET TERM ^;",
+           "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %d) DO BEGIN "
+           "INSERT INTO scale_reps VALUES (:i); i = i + 1; END END^\nCOMMIT^" % SCALE_REPS]
+    for kind, family in inputs:
+        for n in scaling_sizes(family, max_blob):
+            table = scaling_table(kind, family, n)
+            head = "x" if kind == "padded" else ""
+            column = ("VARCHAR(%d) CHARACTER SET ISO8859_1" % n if family == "text"
+                      else "BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1")
+            out.append("CREATE TABLE %s (v %s)^\nCOMMIT^" % (table, column))
+            if family == "text":
+                value = "RPAD(_ISO8859_1 '%s', %d, _ISO8859_1 '%s')" % (head, n, KINDS[kind])
+                declare = "DECLARE v VARCHAR(%d) CHARACTER SET ISO8859_1;" % n
+                build = "v = %s;" % value
+            else:
+                # Doubling a piece of 23 sentences (1035 bytes) keeps the prose whole and makes a
+                # blob of 100 MB in 17 steps; the engine writes such blobs in small segments.
+                piece = 1035 if kind == "prose" else 1000
+                declare = "DECLARE v BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1;"
+                build = ("v = CAST(RPAD(_ISO8859_1 '%s', %d, _ISO8859_1 '%s') AS BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1);\n"
+                         "    WHILE (OCTET_LENGTH(v) < %d) DO v = v || v;\n"
+                         "    v = SUBSTRING(v FROM 1 FOR %d);" % (head, piece, KINDS[kind], n, n))
+            out.append("""EXECUTE BLOCK AS
+    DECLARE i INTEGER = 0;
+    %s
+BEGIN
+    %s
+    WHILE (i < %d) DO
+    BEGIN
+        INSERT INTO %s VALUES (:v);
+        i = i + 1;
+    END
+END^
+COMMIT^""" % (declare, build, scaling_rows(family, n), table))
+    out.append("SET TERM ;^")
+    return "\n".join(out) + "\n"
+
+
+def scaling(root, work, db, forms, peers, opts):
+    """Times every scaling case at every size in every form and prints ns per byte."""
+    queries = []   # (case, size, column, sql)
+    for c, (label, kind, family, call, peer, builtin) in enumerate(SCALING):
+        keys = [key("%s%s%s" % m.groups()) for m in CALL.finditer(call)]
+        for n in scaling_sizes(family, opts.max_blob):
+            table = scaling_table(kind, family, n)
+            source = "%s CROSS JOIN (SELECT i FROM scale_reps WHERE i < %d)" % (table, scaling_reps(family, n))
+            select = "SELECT COUNT(%s) FROM " + source + ";"
+            queries.append((c, n, "scan", select % "v" if family == "text" else
+                            "SELECT COUNT(*) FROM %s;" % source))
+            for form in forms:
+                if all(k in form.declared for k in keys):
+                    queries.append((c, n, form.name, select % form.call(call)))
+            if peer and peers and n <= 255:
+                queries.append((c, n, "peer", select % peer))
+            if builtin:
+                queries.append((c, n, "builtin", select % builtin))
+    timing = os.path.join(work, "scaling.sql")
+    with open(timing, "w", encoding="utf-8") as f:
+        f.write("SET NAMES UTF8;\nCONNECT '%s';\nSET LIST ON;\n" % db)
+        for _, kind, family, _, _, _ in SCALING:   # reads every page once
+            for n in scaling_sizes(family, opts.max_blob):
+                f.write("SELECT COUNT(*) AS warm, SUM(OCTET_LENGTH(v)) AS warm_bytes FROM %s;\n"
+                        % scaling_table(kind, family, n))
+        f.write("SET STATS ON;\n")
+        for _ in range(opts.repeat):
+            for k, (_, _, _, sql) in enumerate(queries):
+                f.write("SELECT %d AS MARK FROM RDB$DATABASE;\n%s\n" % (k, sql))
+    out = run_isql(root, timing)
+    # Each statement's output follows its mark: the mark's own statistics, then the statement's
+    # answer and its statistics. A statement that fails has no answer, and its cell stays empty.
+    times, answers, failed = {}, {}, {}
+    for chunk in re.split(r"^MARK\s+", out, flags=re.M)[1:]:
+        k = int(chunk.split(None, 1)[0])
+        count = re.search(r"^COUNT\s+(\d+)", chunk, re.M)
+        elapsed = re.findall(r"Elapsed time\s*=\s*([0-9.]+)", chunk)
+        if not count or len(elapsed) < 2:
+            failed[k] = chunk.strip().splitlines()[1:4]
+            continue
+        times.setdefault(k, []).append(float(elapsed[-1]))
+        answers.setdefault(k, count.group(1))
+    for k, why in sorted(failed.items()):
+        print("failed: %s: %s" % (queries[k][3], " ".join(why)))
+    index = {(c, n, col): k for k, (c, n, col, _) in enumerate(queries)}
+    status = 1 if failed else 0
+    for (c, n, col), k in index.items():
+        legacy = index[(c, n, "legacy")]
+        if col not in ("scan", "peer", "builtin") and k in answers and answers[k] != answers.get(legacy):
+            print("DIFFERENT ANSWERS: %s, %d bytes: legacy %s, %s %s"
+                  % (SCALING[c][0], n, answers.get(legacy), col, answers[k]))
+            status = 1
+    if opts.smoke:
+        if status == 0:
+            print("ok: %d scaling statements ran, every form answers alike" % len(queries))
+        return status
+    med = {k: statistics.median(ts) for k, ts in times.items()}
+    cols = [f.name for f in forms] + ["peer", "builtin"]
+    heads = ["function, input", "bytes"] + [f.name for f in forms] + ["ib_udf", "built-in"]
+    print("ns per byte net of the plain scan (a call's fixed cost included), median of %d rounds"
+          % opts.repeat)
+    if opts.markdown:
+        print("\n| " + " | ".join(heads) + " |\n|---|" + "---:|" * (len(heads) - 1))
+    else:
+        print(("%-40s %10s" + " %9s" * (len(heads) - 2)) % tuple(heads))
+    for c, (label, _, family, _, _, _) in enumerate(SCALING):
+        for n in scaling_sizes(family, opts.max_blob):
+            scan = med.get(index[(c, n, "scan")])
+            cells = []
+            for col in cols:
+                k = index.get((c, n, col))
+                if k is None or k not in med or scan is None:
+                    cells.append("-" if k is None else "failed")
+                    continue
+                per = (max(med[k] - scan, 0.0) * 1e9
+                       / (scaling_rows(family, n) * scaling_reps(family, n) * n))
+                cells.append("%.3g" % per)
+            size = "%d" % n
+            if opts.markdown:
+                print("| %s | %s | %s |" % (label, size, " | ".join(cells)))
+            else:
+                print(("%-40s %10s" + " %9s" * len(cells)) % ((label[:40], size) + tuple(cells)))
+    return status
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(top, "build"))
@@ -239,9 +427,11 @@ def main(argv):
     ap.add_argument("--repeat", type=int, default=5, help="rounds; each cell is the median over them")
     ap.add_argument("--udr-sql", action="append", default=[], metavar="NAME=PATH",
                     help="a UDR declaration script, declared under a prefix of its own and shown as NAME")
-    ap.add_argument("--udr-module", action="append", default=[], metavar="LIB",
-                    help="a UDR module library libNAME.so served beside the build's own")
     ap.add_argument("--smoke", action="store_true")
+    ap.add_argument("--scaling", action="store_true",
+                    help="ns per byte over growing texts and blobs instead of the per-row table")
+    ap.add_argument("--max-blob", type=int, default=100000000,
+                    help="with --scaling: the largest blob, in bytes")
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--max-arg-bytes", type=int, default=0,
                     help="without --udr-sql: declare the UDR form's text arguments this short (tools/catalog.py)")
@@ -249,6 +439,8 @@ def main(argv):
     opts = ap.parse_args(argv)
     if opts.smoke:
         opts.rows, opts.repeat = 500, 1
+        opts.max_blob = min(opts.max_blob, BLOB_SIZES[0])
+        SCALE_BYTES.update(text=100000, blob=100000)
     files = opts.files or sorted(f for f in glob.glob(os.path.join(top, "bench", "sql", "*.sql"))
                                  if os.path.abspath(f) != PEERS)
     build = os.path.abspath(opts.build)
@@ -279,10 +471,7 @@ def main(argv):
         return 1
 
     with tempfile.TemporaryDirectory() as work:
-        for lib in opts.udr_module:
-            if not re.match(r"^lib[A-Za-z0-9_]+\.so$", os.path.basename(lib)) or not os.path.isfile(lib):
-                raise SystemExit("run.py: --udr-module takes an existing libNAME.so, not %s" % lib)
-        root = bench_root(shared_root, build, work, udfdir if peers else "", opts.udr_module)
+        root = bench_root(shared_root, build, work, udfdir if peers else "")
         db = os.path.join(work, "bench.fdb")
         setup = os.path.join(work, "setup.sql")
         with open(setup, "w", encoding="utf-8") as f:
@@ -291,12 +480,14 @@ def main(argv):
                 f.write(form.sql + "\nCOMMIT;\n")
             if peers:
                 f.write(open(PEERS, encoding="utf-8").read() + "\nCOMMIT;\n")
-            f.write(fill_sql(opts.rows))
+            f.write(scaling_fill_sql(opts.max_blob) if opts.scaling else fill_sql(opts.rows))
         out = run_isql(root, setup)
         if "Statement failed" in out:
             print(out)
             return 1
         pages, buffers = cache_whole_database(root, work, db)
+        if opts.scaling:
+            return scaling(root, work, db, forms, peers, opts)
 
         # One session; every round times each function's forms one after the other, each group
         # after a scan of its own.
