@@ -16,22 +16,14 @@ TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(TOP, "tools"))
 import catalog  # noqa: E402
 
-CATALOG = """title = "T"
-[[section]]
-title = "S"
-[[section.function]]
-name = "has_body"
-args = ["n INTEGER NULL"]
-returns = "INTEGER BY VALUE"
-doc = "d"
-example = "e"
-[[section.function]]
-name = "lacks_body"
+ROW = """[[section.function]]
+name = "%s"
 args = ["n INTEGER NULL"]
 returns = "INTEGER BY VALUE"
 doc = "d"
 example = "e"
 """
+CATALOG = 'title = "T"\n[[section]]\ntitle = "S"\n' + "".join(ROW % name for name in ("has_body", "lacks_body"))
 
 BODY = 'extern "C" int %s(const int* n) { return n ? *n : 0; }\n'
 

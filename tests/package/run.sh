@@ -19,6 +19,7 @@ build=$(cd "${1:-$top/build}" && pwd)
 
 step() { printf -- '-- %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+. "$top/tests/common/private_server.sh"
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
 apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -q -y -o DPkg::Lock::Timeout=600 "$@"; }
 
@@ -108,20 +109,10 @@ port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0));
 cp "$(fb_config --securedbdir)/security3.fdb" "$root/security.fdb"
 chmod 600 "$root/security.fdb"
 sysdba_password=$(head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
-printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$sysdba_password" \
-    | FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISC_PASSWORD= isql-fb -q -b "$root/security.fdb" \
-    || fail "setting the SYSDBA password"
+set_sysdba "$root" isql-fb "$sysdba_password"
 
 step "a private Firebird 3 server on 127.0.0.1:$port"
-FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp TMP=$root/tmp TZ=UTC LC_ALL=C.UTF-8 \
-    setpriv --pdeathsig TERM -- "$(fb_config --sbindir)/firebird" > "$root/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-    kill -0 "$server_pid" 2>/dev/null || { cat "$root/server.out"; fail "the server stopped at once"; }
-    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.2
-done
-(exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "the server does not listen on $port"
+start_server "$root" "$port" "$(fb_config --sbindir)/firebird"
 
 export ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password
 sql() { isql-fb -q -b -ch UTF8 "$@"; }

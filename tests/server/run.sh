@@ -34,6 +34,7 @@ export ISQL=$fb_isql
 
 step() { printf -- '-- %s\n' "$*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
+. "$top/tests/common/private_server.sh"
 
 # ---- packages: the full server and the client drivers (Perl, PHP, Qt), installed when missing
 need=()
@@ -113,25 +114,14 @@ sysdba_password=$(password)
 app_password=$(password)
 # The passwords go to isql through a pipe, never a command line or a file. A tree's security
 # database is empty: SYSDBA is made there.
-printf "CREATE OR ALTER USER SYSDBA PASSWORD '%s' USING PLUGIN Srp;\nCOMMIT;\n" "$sysdba_password" \
-    | FIREBIRD=$root FIREBIRD_LOCK=$root/lock ISC_USER=SYSDBA ISC_PASSWORD= "$fb_isql" -q -b "$root/security.fdb" \
-    || fail "setting the SYSDBA password"
+set_sysdba "$root" "$fb_isql" "$sysdba_password"
 
 # ---- the server
 step "starting a private $fb_label server on 127.0.0.1:$port"
 # The installed libtarvo.so finds tarvo.so through its run path, the real UDF directory; in the
 # staged copy it must find the staged tarvo.so, hence LD_LIBRARY_PATH. The functions read the zone,
-# the language and the UUID state directory from the server's environment.
-FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp TMP=$root/tmp TZ=UTC LC_ALL=C.UTF-8 \
-    LD_LIBRARY_PATH=$udfdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} setpriv --pdeathsig TERM -- "$server_bin" \
-    > "$root/server.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-    kill -0 "$server_pid" 2>/dev/null || { cat "$root/server.out"; fail "the server stopped at once"; }
-    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.2
-done
-(exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "the server does not listen on $port"
+# the language and the UUID state directory from the server's environment (start_server).
+LD_LIBRARY_PATH=$udfdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} start_server "$root" "$port" "$server_bin"
 
 export ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password
 dsn() { echo "localhost/$port:$work/$1.fdb"; }

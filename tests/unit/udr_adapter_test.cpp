@@ -40,6 +40,20 @@ Msg output(unsigned type, unsigned length)
     return m;
 }
 
+// The one message a plan refuses its declaration with, "accepted" when it takes it.
+template <class Fields, class Field>
+std::string refusal(const Routine& r, const Fields& fields, const Field& out)
+{
+    try {
+        Plan(r, fields, out);
+        return "accepted";
+    } catch (const Failure& f) {
+        const std::vector<std::intptr_t> v = f.status();
+        if (v.size() != 5 || v[1] != isc_random) return "not one isc_random message";
+        return reinterpret_cast<const char*>(v[3]);
+    }
+}
+
 // ---- probes: what an entry point received, and which block it wrote its result into
 
 struct Seen {
@@ -441,15 +455,7 @@ TEST(UdrAdapter, MismatchedDeclarationsAreRefused)
         for (auto [type, scale] : c.in) in.add(type, type == SQL_VARYING ? 10 : type == SQL_TIMESTAMP ? 8 : 4, scale);
         in.finish();
         Msg out = output(c.out_type, 4);
-        try {
-            Plan(r, in.fields(), out[0]);
-            FAIL() << "accepted";
-        } catch (const Failure& f) {
-            const std::vector<std::intptr_t> v = f.status();
-            ASSERT_EQ(v.size(), 5u);
-            EXPECT_EQ(v[1], isc_random);
-            EXPECT_STREQ(reinterpret_cast<const char*>(v[3]), c.message);
-        }
+        EXPECT_EQ(refusal(r, in.fields(), out[0]), c.message);
     }
 }
 
@@ -462,16 +468,9 @@ TEST(UdrAdapter, ARoutineWithoutEntryPointIsRefused)
     in.add(SQL_LONG, 4);
     in.finish();
     Msg out = output(SQL_LONG, 4);
-    try {
-        Plan(r, in.fields(), out[0]);
-        FAIL() << "accepted";
-    } catch (const Failure& f) {
-        const std::vector<std::intptr_t> v = f.status();
-        ASSERT_EQ(v.size(), 5u);
-        EXPECT_STREQ(reinterpret_cast<const char*>(v[3]),
-                     "tarvo: gone has no entry point in the loaded tarvo.so (libtarvo.so and tarvo.so are of "
-                     "different builds)");
-    }
+    EXPECT_EQ(refusal(r, in.fields(), out[0]),
+              "tarvo: gone has no entry point in the loaded tarvo.so (libtarvo.so and tarvo.so are of "
+              "different builds)");
 }
 
 // ---- blobs
