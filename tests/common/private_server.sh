@@ -1,5 +1,5 @@
 # A private Firebird server on loopback for the tests that need one: bash functions, sourced.
-# The caller defines fail MESSAGE (it must not return) and stops the server by $server_pid on exit.
+# The caller defines fail MESSAGE (it must not return) and calls stop_server on exit.
 
 # set_sysdba ROOT ISQL PASSWORD: SYSDBA with PASSWORD in ROOT/security.fdb (an empty security
 # database), made through the embedded engine before any server runs.
@@ -24,4 +24,15 @@ start_server() {
         sleep 0.2
     done
     fail "the server does not listen on $port"
+}
+
+# stop_server: the server of start_server stopped by its PID (TERM, then KILL after ten seconds);
+# nothing when none runs.
+stop_server() {
+    [ -n "${server_pid:-}" ] || return 0
+    kill -TERM "$server_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
 }

@@ -36,14 +36,6 @@ done
 work=$(mktemp -d)
 chmod 700 "$work"
 server_pid= we_installed=
-stop_server() {
-    [ -n "$server_pid" ] || return 0
-    kill -TERM "$server_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
-    kill -KILL "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=
-}
 cleanup() {
     stop_server
     if [ -n "$we_installed" ] && installed; then apt_get remove tarvo > /dev/null 2>&1 || true; fi

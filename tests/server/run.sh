@@ -62,14 +62,6 @@ fi
 work=$(mktemp -d)
 chmod 700 "$work"
 server_pid=
-stop_server() {
-    [ -n "$server_pid" ] || return 0
-    kill -TERM "$server_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.2; done
-    kill -KILL "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=
-}
 trap 'stop_server; rm -rf "$work"' EXIT
 
 # ---- tarvo installed the way an administrator does, into a staged copy of the real directories
