@@ -240,8 +240,10 @@ def cache_whole_database(root, work, db):
 # over the bytes of all its rows. The rows of a table hold about SCALE_BYTES bytes in all (at most
 # SCALE_ROWS rows), so that small values are timed over enough calls and large ones over few.
 TEXT_SIZES = [10, 100, 1000, 10000, 32000]
+# UTF-8 texts, in characters: a u_ function takes at most 8 191 of them.
+UTF8_SIZES = [10, 100, 1000, 8000]
 BLOB_SIZES = [1000, 64000, 1000000, 10000000, 100000000]
-SCALE_BYTES = {"text": 4000000, "blob": 16000000}
+SCALE_BYTES = {"text": 4000000, "utf8": 4000000, "blob": 16000000}
 SCALE_ROWS = 5000
 # A call is repeated this many times a row (a join with as many rows of scale_reps), so that the
 # timings, given in milliseconds, resolve a fraction of a nanosecond per byte.
@@ -250,13 +252,22 @@ SCALE_REPS = 16
 # 'a' repeated, the near miss of a search for 'aaaaaaab'; one letter, then blanks (the padding of
 # a CHAR value).
 PROSE = "The quick brown fox jumps over the lazy dog. "
-KINDS = {"prose": PROSE, "same": "b", "amiss": "a", "padded": " "}
+KINDS = {"prose": PROSE, "same": "b", "amiss": "a", "padded": " ", "led": " ",
+         # UTF-8 prose: French and German (letters of U+0080-U+00FF among ASCII ones), Russian
+         # (two bytes a letter) and Greek with a capital sigma (whose lower case depends on the
+         # letters around it).
+         "accented": "D\u00e9j\u00e0 vu: \u00dcberm\u00e4\u00dfig gro\u00dfe \u00c4pfel, \u00e7a co\u00fbte tr\u00e8s cher. ",
+         "cyrillic": "\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 "
+                     "\u043c\u044f\u0433\u043a\u0438\u0445 \u0431\u0443\u043b\u043e\u043a. ",
+         "greek": "\u0397 \u03b3\u03c1\u03ae\u03b3\u03bf\u03c1\u03b7 \u0391\u039b\u0395\u03a0\u039f\u03a5 "
+                  "\u03a3\u039f\u03a6\u0399\u0391\u03a3 \u03c0\u03b7\u03b4\u03ac. "}
 # (label, input kind, text or blob, tarvo call, ib_udf call or None, built-in or None). The
 # bundled module's texts are CSTRING(255): it is timed only where the input fits.
 SCALING = [
     ("lower(v)", "prose", "text", '@"LOWER"(v)', "ib_lower(v)", "LOWER(v)"),
     ("upper(v)", "prose", "text", '@"UPPER"(v)', None, "UPPER(v)"),
     ("rtrim(v), one letter then blanks", "padded", "text", "@rtrim(v)", "ib_rtrim(v)", "TRIM(TRAILING FROM v)"),
+    ("ltrim(v), blanks then one letter", "led", "text", "@ltrim(v)", "ib_ltrim(v)", "TRIM(LEADING FROM v)"),
     ("stringlength(v)", "prose", "text", "@stringlength(v)", "ib_strlen(v)", "CHAR_LENGTH(v)"),
     ("strpos('lazy cat', v), prose", "prose", "text", "@strpos('lazy cat', v)", None, "POSITION('lazy cat' IN v)"),
     ("strpos('ab', v), 'b' repeated", "same", "text", "@strpos('ab', v)", None, "POSITION('ab' IN v)"),
@@ -271,13 +282,36 @@ SCALING = [
      "POSITION('aaaaaaab' IN v)"),
     ("blobreplacestring(v, 'e', 'E', 1, 0)", "prose", "blob", "@blobreplacestring(v, 'e', 'E', 1, 0)", None,
      "REPLACE(v, 'e', 'E')"),
+    ("u_upper(v), French and German", "accented", "utf8", "@u_upper(v)", None, "UPPER(v)"),
+    ("u_upper(v), Russian", "cyrillic", "utf8", "@u_upper(v)", None, "UPPER(v)"),
+    ("u_upper(v), Greek", "greek", "utf8", "@u_upper(v)", None, "UPPER(v)"),
+    ("u_lower(v), French and German", "accented", "utf8", "@u_lower(v)", None, "LOWER(v)"),
+    ("u_lower(v), Russian", "cyrillic", "utf8", "@u_lower(v)", None, "LOWER(v)"),
+    ("u_lower(v), Greek", "greek", "utf8", "@u_lower(v)", None, "LOWER(v)"),
     ("bloblinecount(v)", "prose", "blob", "@bloblinecount(v)", None, None),
     ("blobleft(v, 100)", "prose", "blob", "@blobleft(v, 100)", None, "SUBSTRING(v FROM 1 FOR 100)"),
 ]
 
 
 def scaling_sizes(family, max_blob):
-    return TEXT_SIZES if family == "text" else [n for n in BLOB_SIZES if n <= max_blob]
+    if family == "blob":
+        return [n for n in BLOB_SIZES if n <= max_blob]
+    return UTF8_SIZES if family == "utf8" else TEXT_SIZES
+
+
+def scaling_value(kind, n):
+    """The value of every row of a text table: n characters of the kind's text (one letter, then
+    the blanks, for padded; blanks, then one letter, for led)."""
+    if kind == "padded":
+        return ("x" + " " * n)[:n]
+    if kind == "led":
+        return " " * (n - 1) + "x"
+    return (KINDS[kind] * (n // len(KINDS[kind]) + 1))[:n]
+
+
+def scaling_bytes(kind, family, n):
+    """Bytes of one row's value: n but for UTF-8 texts, whose n counts characters."""
+    return len(scaling_value(kind, n).encode("utf-8")) if family == "utf8" else n
 
 
 def scaling_rows(family, n):
@@ -285,7 +319,7 @@ def scaling_rows(family, n):
 
 
 def scaling_reps(family, n):
-    if family == "text":
+    if family != "blob":
         return SCALE_REPS
     return max(1, min(4, 4 * SCALE_BYTES[family] // (scaling_rows(family, n) * n)))
 
@@ -304,12 +338,14 @@ def scaling_fill_sql(max_blob):
         for n in scaling_sizes(family, max_blob):
             table = scaling_table(kind, family, n)
             head = "x" if kind == "padded" else ""
-            column = ("VARCHAR(%d) CHARACTER SET ISO8859_1" % n if family == "text"
-                      else "BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1")
+            charset = "UTF8" if family == "utf8" else "ISO8859_1"
+            column = ("BLOB SUB_TYPE TEXT CHARACTER SET ISO8859_1" if family == "blob"
+                      else "VARCHAR(%d) CHARACTER SET %s" % (n, charset))
             out.append("CREATE TABLE %s (v %s)^\nCOMMIT^" % (table, column))
-            if family == "text":
-                value = "RPAD(_ISO8859_1 '%s', %d, _ISO8859_1 '%s')" % (head, n, KINDS[kind])
-                declare = "DECLARE v VARCHAR(%d) CHARACTER SET ISO8859_1;" % n
+            if family != "blob":
+                pad = "LPAD(_%s 'x'" % charset if kind == "led" else "RPAD(_%s '%s'" % (charset, head)
+                value = "%s, %d, _%s '%s')" % (pad, n, charset, KINDS[kind])
+                declare = "DECLARE v %s;" % column
                 build = "v = %s;" % value
             else:
                 # Doubling a piece of 23 sentences (1035 bytes) keeps the prose whole and makes a
@@ -344,7 +380,7 @@ def scaling(root, work, db, forms, peers, opts):
             table = scaling_table(kind, family, n)
             source = "%s CROSS JOIN (SELECT i FROM scale_reps WHERE i < %d)" % (table, scaling_reps(family, n))
             select = "SELECT COUNT(%s) FROM " + source + ";"
-            queries.append((c, n, "scan", select % "v" if family == "text" else
+            queries.append((c, n, "scan", select % "v" if family != "blob" else
                             "SELECT COUNT(*) FROM %s;" % source))
             for form in forms:
                 if all(k in form.declared for k in keys):
@@ -400,7 +436,7 @@ def scaling(root, work, db, forms, peers, opts):
         print("\n| " + " | ".join(heads) + " |\n|---|" + "---:|" * (len(heads) - 1))
     else:
         print(("%-40s %10s" + " %9s" * (len(heads) - 2)) % tuple(heads))
-    for c, (label, _, family, _, _, _) in enumerate(SCALING):
+    for c, (label, kind, family, _, _, _) in enumerate(SCALING):
         for n in scaling_sizes(family, opts.max_blob):
             scan = med.get(index[(c, n, "scan")])
             cells = []
@@ -410,9 +446,9 @@ def scaling(root, work, db, forms, peers, opts):
                     cells.append("-" if k is None else "failed")
                     continue
                 per = (max(med[k] - scan, 0.0) * 1e9
-                       / (scaling_rows(family, n) * scaling_reps(family, n) * n))
+                       / (scaling_rows(family, n) * scaling_reps(family, n) * scaling_bytes(kind, family, n)))
                 cells.append("%.3g" % per)
-            size = "%d" % n
+            size = "%d" % scaling_bytes(kind, family, n)
             if opts.markdown:
                 print("| %s | %s | %s |" % (label, size, " | ".join(cells)))
             else:
@@ -440,7 +476,7 @@ def main(argv):
     if opts.smoke:
         opts.rows, opts.repeat = 500, 1
         opts.max_blob = min(opts.max_blob, BLOB_SIZES[0])
-        SCALE_BYTES.update(text=100000, blob=100000)
+        SCALE_BYTES.update(text=100000, utf8=100000, blob=100000)
     files = opts.files or sorted(f for f in glob.glob(os.path.join(top, "bench", "sql", "*.sql"))
                                  if os.path.abspath(f) != PEERS)
     build = os.path.abspath(opts.build)
