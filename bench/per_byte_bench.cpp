@@ -78,7 +78,8 @@ std::string case_input(int kind)
     case 1: return repeated("Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xC3\x84pfel. ", 8000);   // Latin-1 letters
     case 2: return repeated("Zeile 12 M\xC3\xA4rz \xE2\x9C\x93 ", 8000);                        // with a symbol
     case 3: return repeated("\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1\xCF\x82 ", 8000);   // Greek, Σ
-    default: return repeated("a\xE2\x9C\x93", 8000);                                           // one symbol every 4 bytes
+    case 4: return repeated("a\xE2\x9C\x93", 8000);                                              // one symbol every 4 bytes
+    default: return repeated("\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB6\xD0\xB5 \xD0\xB5\xD1\x89\xD1\x91 ", 8000);   // Russian
     }
 }
 
@@ -89,7 +90,7 @@ void BM_u_upper(benchmark::State& state)
     while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
     per_byte(state, s.size(), [&] { return u_upper(s.c_str()); });
 }
-BENCHMARK(BM_u_upper)->DenseRange(0, 4)->ArgName("input");
+BENCHMARK(BM_u_upper)->DenseRange(0, 5)->ArgName("input");
 
 void BM_u_lower(benchmark::State& state)
 {
@@ -98,7 +99,7 @@ void BM_u_lower(benchmark::State& state)
     while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
     per_byte(state, s.size(), [&] { return u_lower(s.c_str()); });
 }
-BENCHMARK(BM_u_lower)->DenseRange(0, 4)->ArgName("input");
+BENCHMARK(BM_u_lower)->DenseRange(0, 5)->ArgName("input");
 
 // ---- rtrim: 32 000 bytes ending in a few blanks, in a long run of blanks (a CHAR column's
 // padding), or in a long run of mixed white space

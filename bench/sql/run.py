@@ -220,15 +220,19 @@ def query(root, work, db, sql):
     return {m.group(1): m.group(2) for m in re.finditer(r"^(\S+)\s+(\S+)$", out, re.M)}
 
 
+def gfix(root, db, *args):
+    p = subprocess.run([FB.tool("gfix")] + list(args) + [db], env=engine_env(root),
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if p.returncode != 0:
+        raise SystemExit("run.py: gfix %s failed: %s" % (" ".join(args), p.stdout))
+
+
 def cache_whole_database(root, work, db):
     """Sets the database's page cache to hold every page it has, with room to spare, and returns
     (pages of the database, page buffers the engine now uses)."""
     pages = int(query(root, work, db, "SELECT MON$PAGES AS PAGES FROM MON$DATABASE;")["PAGES"])
     buffers = max(2048, pages + pages // 4)
-    p = subprocess.run([FB.tool("gfix"), "-buffers", str(buffers), db], env=engine_env(root),
-                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if p.returncode != 0:
-        raise SystemExit("run.py: gfix -buffers failed: %s" % p.stdout)
+    gfix(root, db, "-buffers", str(buffers))
     used = int(query(root, work, db, "SELECT MON$PAGE_BUFFERS AS BUFFERS FROM MON$DATABASE;")["BUFFERS"])
     if used != buffers:
         raise SystemExit("run.py: the page cache is %d pages, not the %d set" % (used, buffers))
@@ -240,8 +244,9 @@ def cache_whole_database(root, work, db):
 # over the bytes of all its rows. The rows of a table hold about SCALE_BYTES bytes in all (at most
 # SCALE_ROWS rows), so that small values are timed over enough calls and large ones over few.
 TEXT_SIZES = [10, 100, 1000, 10000, 32000]
-# UTF-8 texts, in characters: a u_ function takes at most 8 191 of them.
-UTF8_SIZES = [10, 100, 1000, 8000]
+# UTF-8 texts, in characters: a u_ function takes and gives at most 8 191 of them (an upper-cased
+# German text of 8 000 would pass that: each "ß" becomes "SS").
+UTF8_SIZES = [10, 100, 1000, 7000]
 BLOB_SIZES = [1000, 64000, 1000000, 10000000, 100000000]
 SCALE_BYTES = {"text": 4000000, "utf8": 4000000, "blob": 16000000}
 SCALE_ROWS = 5000
@@ -523,6 +528,11 @@ def main(argv):
             return 1
         pages, buffers = cache_whole_database(root, work, db)
         if opts.scaling:
+            # The result blobs of one statement live until its transaction ends, so the large
+            # ones outgrow the page cache and their pages go to the database file: with forced
+            # writes (the default) each page is written synchronously, whatever function made the
+            # blob, and the cell would time the disk and whatever else writes to it.
+            gfix(root, db, "-write", "async")
             return scaling(root, work, db, forms, peers, opts)
 
         # One session; every round times each function's forms one after the other, each group

@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 using tarvo::Units;
@@ -135,79 +138,197 @@ char* full_case(const char* s, FullCaseMap map)
     });
 }
 
-// The common case of texts whose characters all lie in U+0000-U+00FF (ASCII and the Latin-1
-// letters), mapped straight from UTF-8 to UTF-8 in the result block without the round trip through
-// UTF-16. Each of these characters maps on its own in the root locale (no mapping among them looks
-// at its neighbours), so the table, filled once from ICU's own full mapping of each character,
-// gives exactly what mapping the whole text gives ('ß' upper is 'SS', 'ÿ' upper is U+0178).
+// Texts whose characters all lie in the Basic Multilingual Plane (every script of a modern
+// language but a few historic ones and emoji) are mapped straight from UTF-8 to UTF-8 in the
+// result block, without the round trip through UTF-16 and ICU, by a table of each character's
+// mapping filled from ICU's own full mapping of that character alone. In the root locale a
+// character's full mapping depends on its neighbours only for the capital sigma's lower case (final
+// or not), so that one character is left out of the lower-case table and any text holding it takes
+// the general path; every other text gets exactly what mapping it whole gives ('ß' upper is 'SS',
+// 'ÿ' upper is U+0178, 'İ' lower is 'i' and a combining dot). The differential tests hold every
+// character of the plane to that, alone and among neighbours.
 struct MappedChar {
     char bytes[7];
-    unsigned char size;
-};
-struct Latin1CaseTables {
-    std::array<MappedChar, 256> upper, lower;
+    unsigned char size;   // 0: the character is left to the general path
 };
 
-std::array<MappedChar, 256> latin1_table(FullCaseMap map) noexcept
+// ICU's mapping of c alone, as UTF-8; size 0 when it does not fit (never expected) or fails.
+MappedChar map_alone(UChar32 c, FullCaseMap map) noexcept
 {
-    std::array<MappedChar, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        const UChar in[1] = {static_cast<UChar>(c)};
-        UChar out[8];
-        UErrorCode err = U_ZERO_ERROR;
-        const int32_t n = map(out, 8, in, 1, "", &err);
-        int32_t bytes = 0;
-        if (U_SUCCESS(err) && n > 0 && n <= 8)
-            u_strToUTF8(t[c].bytes, static_cast<int32_t>(sizeof t[c].bytes), &bytes, out, n, &err);
-        // A character ICU could not map here (never expected) is left to the general path.
-        t[c].size = U_SUCCESS(err) && bytes > 0 && bytes <= static_cast<int32_t>(sizeof t[c].bytes)
-                        ? static_cast<unsigned char>(bytes)
-                        : 0;
+    MappedChar m{};
+    UChar in[2];
+    int32_t in_length = 0;
+    U16_APPEND_UNSAFE(in, in_length, c);
+    UChar out[8];
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = map(out, 8, in, in_length, "", &err);
+    int32_t bytes = 0;
+    if (U_SUCCESS(err) && n > 0 && n <= 8) u_strToUTF8(m.bytes, static_cast<int32_t>(sizeof m.bytes), &bytes, out, n, &err);
+    m.size = U_SUCCESS(err) && bytes > 0 && bytes <= static_cast<int32_t>(sizeof m.bytes) ? static_cast<unsigned char>(bytes) : 0;
+    return m;
+}
+
+// One direction's table. The characters of one and two UTF-8 bytes (U+0000-U+07FF: Latin, Greek,
+// Cyrillic, Armenian, Hebrew, Arabic) are filled when the table is made; those of three bytes come
+// in blocks of 64 (one lead byte and one continuation byte), each filled the first time a text
+// needs it and then shared by every thread. A block is published with one atomic exchange: threads
+// that fill the same block at once keep the first one published and drop their own. Blocks are
+// never released (the module stays loaded while the server runs); all of them together hold 1 MB.
+class CaseTable {
+public:
+    static constexpr std::size_t kDirect = 0x800;   // code points below this are filled at once
+    static constexpr std::size_t kBlock = 64;
+    using Block = std::array<MappedChar, kBlock>;
+
+    CaseTable(FullCaseMap map, UChar32 contextual) noexcept : map_(map), contextual_(contextual)
+    {
+        for (std::size_t c = 0; c < kDirect; ++c) direct_[c] = entry(static_cast<UChar32>(c));
+        for (auto& b : blocks_) b.store(nullptr, std::memory_order_relaxed);
     }
-    return t;
+    ~CaseTable()
+    {
+        for (auto& b : blocks_) delete b.load(std::memory_order_relaxed);
+    }
+    CaseTable(const CaseTable&) = delete;
+    CaseTable& operator=(const CaseTable&) = delete;
+
+    const MappedChar& direct(unsigned c) const noexcept { return direct_[c]; }
+    // The block of code points c >> 6 (c at or above kDirect), or nullptr when no memory is left.
+    const Block* block(unsigned index) noexcept
+    {
+        const Block* b = blocks_[index].load(std::memory_order_acquire);
+        return b ? b : fill(index);
+    }
+
+private:
+    [[gnu::noinline]] const Block* fill(unsigned index) noexcept
+    {
+        auto* mine = new (std::nothrow) Block;
+        if (!mine) return nullptr;
+        for (std::size_t i = 0; i < kBlock; ++i) (*mine)[i] = entry(static_cast<UChar32>(index * kBlock + i));
+        const Block* expected = nullptr;
+        if (blocks_[index].compare_exchange_strong(expected, mine, std::memory_order_acq_rel, std::memory_order_acquire))
+            return mine;
+        delete mine;
+        return expected;
+    }
+    MappedChar entry(UChar32 c) const noexcept { return c == contextual_ ? MappedChar{} : map_alone(c, map_); }
+    FullCaseMap map_;
+    UChar32 contextual_;
+    std::array<MappedChar, kDirect> direct_;
+    std::array<std::atomic<const Block*>, 0x10000 / kBlock> blocks_;
+};
+
+CaseTable& case_table(bool to_upper) noexcept
+{
+    static CaseTable upper(&u_strToUpper, -1), lower(&u_strToLower, 0x03A3);
+    return to_upper ? upper : lower;
 }
 
-const Latin1CaseTables& latin1_case_tables() noexcept
+// The mapping of the character that starts at p (not ASCII), with its length in bytes; no mapping
+// when the bytes there are not well-formed UTF-8 of the BMP or the character is left to the
+// general path. Reads no further than the terminator: a continuation byte is never 0.
+struct CharAt {
+    const MappedChar* mapped;
+    unsigned length;
+};
+
+[[gnu::always_inline]] inline CharAt map_at(CaseTable& table, const unsigned char* p) noexcept
 {
-    static const Latin1CaseTables tables{latin1_table(&u_strToUpper), latin1_table(&u_strToLower)};
-    return tables;
+    const unsigned lead = p[0];
+    auto continuation = [](unsigned b) { return (b & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (!continuation(p[1])) return {nullptr, 0};
+        const MappedChar& m = table.direct(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+        return {m.size ? &m : nullptr, 2};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned b1 = p[1];
+        // Overlong forms (E0 80-9F) and the surrogates (ED A0-BF) are not UTF-8.
+        if (!continuation(b1) || (lead == 0xE0 && b1 < 0xA0) || (lead == 0xED && b1 > 0x9F) || !continuation(p[2]))
+            return {nullptr, 0};
+        const CaseTable::Block* block = table.block(((lead & 0x0F) << 6) | (b1 & 0x3F));
+        if (!block) return {nullptr, 0};
+        const MappedChar& m = (*block)[p[2] & 0x3F];
+        return {m.size ? &m : nullptr, 3};
+    }
+    return {nullptr, 0};   // a continuation byte, an overlong lead, a character beyond the BMP
 }
 
-// The mapped text in a result block, or nullptr when s has a character beyond U+00FF, is not
-// well-formed UTF-8 or maps to more than a u_ text result carries: the general path then decides
-// (and cuts after the last whole character), so every answer is the one that path gives.
-// Its two loops are short and hot; aligning the function keeps their speed from depending on
-// where the code before it happens to end (measured: up to 10 % on Latin-1 text).
-[[gnu::aligned(64)]] char* latin1_case(const char* s, const std::array<MappedChar, 256>& map) noexcept
+// Eight ASCII bytes at a time: whether a word is all ASCII, and its letters mapped to the other
+// case (each byte below 0x80, so no sum below carries into the next byte).
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighBits = 0x8080808080808080ULL;
+
+inline bool ascii_word(const unsigned char* p, std::uint64_t& w) noexcept
 {
-    std::size_t need = 0;
+    std::memcpy(&w, p, 8);
+    return (w & kHighBits) == 0;
+}
+
+inline std::uint64_t ascii_word_case(std::uint64_t w, bool to_upper) noexcept
+{
+    const unsigned first = to_upper ? 'a' : 'A', last = to_upper ? 'z' : 'Z';
+    const std::uint64_t from_first = w + (0x80 - first) * kOnes;   // high bit: byte >= first
+    const std::uint64_t past_last = w + (0x7F - last) * kOnes;     // high bit: byte > last
+    return w ^ ((from_first & ~past_last & kHighBits) >> 2);        // 0x80 >> 2 is the case bit
+}
+
+inline char ascii_byte_case(unsigned char c, bool to_upper) noexcept
+{
+    const unsigned first = to_upper ? 'a' : 'A';
+    return static_cast<char>(c - first <= 'z' - 'a' ? c ^ 0x20 : c);
+}
+
+// The mapped text in a result block, or nullptr when s has a character beyond the BMP or left to
+// the general path, is not well-formed UTF-8 or maps to more than a u_ text result carries: the
+// general path then decides (and cuts after the last whole character), so every answer is the one
+// that path gives. ASCII letters map one to one, runs of ASCII eight bytes a step. Two passes: a
+// result block once obtained cannot be given back, so the text is known to qualify before one is
+// taken.
+char* table_case(const char* s, bool to_upper) noexcept
+{
+    CaseTable& table = case_table(to_upper);
     const auto* p = reinterpret_cast<const unsigned char*>(s);
-    for (const unsigned char* q = p; *q; ++q) {
-        unsigned c = *q;
-        if (c >= 0x80) {
-            if ((c != 0xC2 && c != 0xC3) || (q[1] & 0xC0) != 0x80) return nullptr;
-            c = ((c & 0x1F) << 6) | (q[1] & 0x3F);
-            ++q;
+    const std::size_t n = std::strlen(s);
+    std::size_t need = 0;
+    std::uint64_t w;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && ascii_word(p + i, w)) {
+            i += 8;
+            need += 8;
+        } else if (p[i] < 0x80) {
+            ++i;
+            ++need;
+        } else {
+            const CharAt c = map_at(table, p + i);
+            if (!c.mapped) return nullptr;
+            need += c.mapped->size;
+            i += c.length;
         }
-        if (!map[c].size) return nullptr;
-        need += map[c].size;
-        if (need > tarvo::kMaxUtf8Text) return nullptr;
     }
+    if (need > tarvo::kMaxUtf8Text) return nullptr;
     auto* block = static_cast<char*>(tarvo::result_block());
     if (!block) return nullptr;
     char* out = block;
-    for (const unsigned char* q = p; *q; ++q) {
-        unsigned c = *q;
-        if (c >= 0x80) {
-            c = ((c & 0x1F) << 6) | (q[1] & 0x3F);
-            ++q;
-        }
-        const MappedChar& m = map[c];
-        if (m.size == 1) {
-            *out++ = m.bytes[0];
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n && ascii_word(p + i, w)) {
+            w = ascii_word_case(w, to_upper);
+            std::memcpy(out, &w, 8);
+            out += 8;
+            i += 8;
+        } else if (p[i] < 0x80) {
+            *out++ = ascii_byte_case(p[i++], to_upper);
         } else {
-            std::memcpy(out, m.bytes, m.size);
+            const CharAt c = map_at(table, p + i);
+            // All seven bytes of the entry are copied, the mapping's size of them kept, while
+            // they fit into the block; near its end only the mapping's own.
+            const MappedChar& m = *c.mapped;
+            if (out + sizeof m.bytes <= block + tarvo::kResultSize)
+                std::memcpy(out, m.bytes, sizeof m.bytes);
+            else
+                std::memcpy(out, m.bytes, m.size);
             out += m.size;
+            i += c.length;
         }
     }
     *out = '\0';
@@ -337,7 +458,7 @@ extern "C" TARVO_EXPORT char* u_upper(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, true)) return r;
-    if (char* r = latin1_case(s, latin1_case_tables().upper)) return r;
+    if (char* r = table_case(s, true)) return r;
     return full_case(s, &u_strToUpper);
 }
 
@@ -345,7 +466,7 @@ extern "C" TARVO_EXPORT char* u_lower(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, false)) return r;
-    if (char* r = latin1_case(s, latin1_case_tables().lower)) return r;
+    if (char* r = table_case(s, false)) return r;
     return full_case(s, &u_strToLower);
 }
 

@@ -1,16 +1,20 @@
-// u_upper and u_lower map texts of ASCII and Latin-1 letters straight from UTF-8 and the others
-// through UTF-16; these cases hold both paths, and any shortcut added to them, to ICU's full
-// mapping of the whole text, on random mixes and at the length limit.
+// u_upper and u_lower map ASCII texts and texts of the Basic Multilingual Plane straight from UTF-8
+// (a table of each character's mapping, filled from ICU as characters are met) and the others
+// through UTF-16; these cases hold every path, and any shortcut added to them, to ICU's full
+// mapping of the whole text: every character of the plane, random mixes, the length limit, and
+// threads filling the table at once.
 #include "support.h"
 #include "tarvo/entry_points.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
-#include <vector>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,8 +41,11 @@ std::string reference(const std::string& text, FullCaseMap map)
 std::string utf8_of(unsigned c)
 {
     if (c < 0x80) return std::string(1, static_cast<char>(c));
-    return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
 }
+
+bool is_surrogate(unsigned c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 struct Mapping {
     const char* name;
@@ -47,17 +54,19 @@ struct Mapping {
 };
 const Mapping kMappings[] = {{"u_upper", u_upper, &u_strToUpper}, {"u_lower", u_lower, &u_strToLower}};
 
-TEST(Utf8CaseLatin1, EveryCharacterUpToU00FFMapsAsICUMapsTheWholeText)
+TEST(Utf8CaseTable, EveryCharacterOfTheBasicPlaneMapsAsICUMapsTheWholeText)
 {
     for (const Mapping& m : kMappings)
-        for (unsigned c = 1; c < 0x100; ++c) {
-            // Alone and between letters of both cases, so that any dependence on neighbours shows.
-            for (const std::string& text : {utf8_of(c), "aZ" + utf8_of(c) + "\xC3\x9F" "b", utf8_of(c) + utf8_of(c)})
-                EXPECT_EQ(take_text(m.fn(text.c_str())), reference(text, m.icu)) << m.name << " U+" << std::hex << c;
+        for (unsigned c = 1; c < 0x10000; ++c) {
+            if (is_surrogate(c)) continue;
+            // Alone, twice, between letters of both cases and a Greek letter, and at the end of a
+            // word, so that any dependence on neighbours shows.
+            for (const std::string& text : {utf8_of(c), "aZ" + utf8_of(c) + "\xC3\x9F" "b", utf8_of(c) + utf8_of(c) + "\xCE\xB1", "aZ" + utf8_of(c) + " "})
+                ASSERT_EQ(take_text(m.fn(text.c_str())), reference(text, m.icu)) << m.name << " U+" << std::hex << c;
         }
 }
 
-TEST(Utf8CaseLatin1, TextsBeyondLatin1AndIllFormedTextsKeepTheirAnswers)
+TEST(Utf8CaseTable, TextsBeyondTheBasicPlaneAndIllFormedTextsKeepTheirAnswers)
 {
     const std::string mixed[] = {
         "Stra\xC3\x9F" "e \xCE\xA3\xCE\x91\xCE\xA3",   // Straße ΣΑΣ: a final sigma after Latin-1 letters
@@ -67,13 +76,15 @@ TEST(Utf8CaseLatin1, TextsBeyondLatin1AndIllFormedTextsKeepTheirAnswers)
     for (const Mapping& m : kMappings)
         for (const std::string& text : mixed) EXPECT_EQ(take_text(m.fn(text.c_str())), reference(text, m.icu)) << m.name;
 
-    // A lead byte of the Latin-1 range without its continuation, a lone continuation byte, an
-    // overlong ASCII letter: not UTF-8, so no answer.
+    // A lead byte without its continuation, a lone continuation byte, overlong forms of two and
+    // three bytes, a surrogate, a three-byte lead followed by ASCII: not UTF-8, so no answer.
     for (const Mapping& m : kMappings)
-        for (const char* bad : {"ab\xC3", "\xC3(", "x\xA9", "\xC1\x81"}) EXPECT_EQ(take_text(m.fn(bad)), std::nullopt) << m.name;
+        for (const char* bad : {"ab\xC3", "\xC3(", "x\xA9", "\xC1\x81", "\xE0\x9F\xBF", "\xED\xBF\xBF", "\xE2\x9C" "a", "\xE2" "ab",
+                                "\xD0\x96\xE2\x9C"})
+            EXPECT_EQ(take_text(m.fn(bad)), std::nullopt) << m.name;
 }
 
-TEST(Utf8CaseLatin1, AMappingThatOutgrowsTheResultKeepsTheWholeCharactersThatFit)
+TEST(Utf8CaseTable, AMappingThatOutgrowsTheResultKeepsTheWholeCharactersThatFit)
 {
     // A u_ text result carries 32764 bytes (CSTRING(8191) CHARACTER SET UTF8).
     std::string text(32761, 'a');
@@ -175,6 +186,40 @@ TEST(Utf8Case, AsciiTextsOfEveryLengthAroundTheScanStepsAndTheLimit)
             for (const Mapping& m : kMappings)
                 ASSERT_EQ(take_text(m.fn(text.c_str())), plain_path(text, m.icu)) << m.name << " " << len << " " << text.size();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Threads mapping texts that meet the same characters of three bytes at once, most likely before
+// any other test has, so that they fill the same parts of the table together: each gets ICU's
+// mapping, and the thread sanitizer sees how the parts are shared.
+TEST(Utf8CaseConcurrent, ThreadsFillingTheTableAtOnceEachGetICUsMapping)
+{
+    // One character of every 64 of the plane beyond U+07FF, in an order of each thread's own.
+    std::vector<unsigned> chars;
+    for (unsigned c = 0x800 + 17; c < 0x10000; c += 64)
+        if (!is_surrogate(c)) chars.push_back(c);
+    constexpr int kThreads = 8;
+    std::vector<std::string> texts(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        std::vector<unsigned> order = chars;
+        std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(t)));
+        for (std::size_t i = 0; i < order.size(); ++i) texts[t] += utf8_of(order[i]) + (i % 7 ? "" : " Ab ");
+    }
+    std::vector<std::string> expected[2];
+    for (int k = 0; k < 2; ++k)
+        for (const std::string& text : texts) expected[k].push_back(reference(text, kMappings[k].icu));
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 2; ++k)
+                if (take_text(kMappings[(k + t) % 2].fn(texts[t].c_str())) != expected[(k + t) % 2][t]) ++wrong[t];
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(std::count(wrong.begin(), wrong.end(), 0), kThreads);
 }
 
 }  // namespace
