@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 using tarvo::Units;
@@ -142,14 +143,17 @@ char* full_case(const char* s, FullCaseMap map)
 // language but a few historic ones and emoji) are mapped straight from UTF-8 to UTF-8 in the
 // result block, without the round trip through UTF-16 and ICU, by a table of each character's
 // mapping filled from ICU's own full mapping of that character alone. In the root locale a
-// character's full mapping depends on its neighbours only for the capital sigma's lower case (final
-// or not), so that one character is left out of the lower-case table and any text holding it takes
-// the general path; every other text gets exactly what mapping it whole gives ('ß' upper is 'SS',
+// character's full mapping depends on its neighbours only for the capital sigma's lower case: 'ς'
+// at the end of a word, 'σ' elsewhere, decided here as ICU decides it (final_sigma). Every other
+// character maps alone, so every text gets exactly what mapping it whole gives ('ß' upper is 'SS',
 // 'ÿ' upper is U+0178, 'İ' lower is 'i' and a combining dot). The differential tests hold every
 // character of the plane to that, alone and among neighbours.
 struct MappedChar {
     char bytes[7];
-    unsigned char size;   // 0: the character is left to the general path
+    unsigned char size : 4;   // 0: the character is left to the general path
+    // What a capital sigma's lower case asks of the characters around it (ICU's Cased and
+    // Case_Ignorable properties).
+    unsigned char cased : 1, case_ignorable : 1;
 };
 
 // ICU's mapping of c alone, as UTF-8; size 0 when it does not fit (never expected) or fails.
@@ -164,7 +168,9 @@ MappedChar map_alone(UChar32 c, FullCaseMap map) noexcept
     const int32_t n = map(out, 8, in, in_length, "", &err);
     int32_t bytes = 0;
     if (U_SUCCESS(err) && n > 0 && n <= 8) u_strToUTF8(m.bytes, static_cast<int32_t>(sizeof m.bytes), &bytes, out, n, &err);
-    m.size = U_SUCCESS(err) && bytes > 0 && bytes <= static_cast<int32_t>(sizeof m.bytes) ? static_cast<unsigned char>(bytes) : 0;
+    m.size = U_SUCCESS(err) && bytes > 0 && bytes <= static_cast<int32_t>(sizeof m.bytes) ? static_cast<unsigned char>(bytes) & 0xF : 0;
+    m.cased = u_hasBinaryProperty(c, UCHAR_CASED) ? 1 : 0;
+    m.case_ignorable = u_hasBinaryProperty(c, UCHAR_CASE_IGNORABLE) ? 1 : 0;
     return m;
 }
 
@@ -180,7 +186,7 @@ public:
     static constexpr std::size_t kBlock = 64;
     using Block = std::array<MappedChar, kBlock>;
 
-    CaseTable(FullCaseMap map, UChar32 contextual) noexcept : map_(map), contextual_(contextual)
+    explicit CaseTable(FullCaseMap map) noexcept : map_(map)
     {
         for (std::size_t c = 0; c < kDirect; ++c) direct_[c] = entry(static_cast<UChar32>(c));
         for (auto& b : blocks_) b.store(nullptr, std::memory_order_relaxed);
@@ -212,16 +218,15 @@ private:
         delete mine;
         return expected;
     }
-    MappedChar entry(UChar32 c) const noexcept { return c == contextual_ ? MappedChar{} : map_alone(c, map_); }
+    MappedChar entry(UChar32 c) const noexcept { return map_alone(c, map_); }
     FullCaseMap map_;
-    UChar32 contextual_;
     std::array<MappedChar, kDirect> direct_;
     std::array<std::atomic<const Block*>, 0x10000 / kBlock> blocks_;
 };
 
 CaseTable& case_table(bool to_upper) noexcept
 {
-    static CaseTable upper(&u_strToUpper, -1), lower(&u_strToLower, 0x03A3);
+    static CaseTable upper(&u_strToUpper), lower(&u_strToLower);
     return to_upper ? upper : lower;
 }
 
@@ -255,19 +260,22 @@ struct CharAt {
     return {nullptr, 0};   // a continuation byte, an overlong lead, a character beyond the BMP
 }
 
-// Eight ASCII bytes at a time: whether a word is all ASCII, and its letters mapped to the other
-// case (each byte below 0x80, so no sum below carries into the next byte).
+// Eight bytes at a time: how many of them, from the first, are ASCII, and the ASCII letters of a
+// word mapped to the other case (the high bits cleared first, so that no sum below carries into the
+// next byte; the bytes past the ASCII ones come out as garbage, and are not kept).
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighBits = 0x8080808080808080ULL;
 
-inline bool ascii_word(const unsigned char* p, std::uint64_t& w) noexcept
+inline std::size_t ascii_bytes(const unsigned char* p, std::uint64_t& w) noexcept
 {
     std::memcpy(&w, p, 8);
-    return (w & kHighBits) == 0;
+    const std::uint64_t high = w & kHighBits;
+    return high ? static_cast<std::size_t>(__builtin_ctzll(high)) / 8 : 8;   // little-endian
 }
 
 inline std::uint64_t ascii_word_case(std::uint64_t w, bool to_upper) noexcept
 {
     const unsigned first = to_upper ? 'a' : 'A', last = to_upper ? 'z' : 'Z';
+    w &= ~kHighBits;
     const std::uint64_t from_first = w + (0x80 - first) * kOnes;   // high bit: byte >= first
     const std::uint64_t past_last = w + (0x7F - last) * kOnes;     // high bit: byte > last
     return w ^ ((from_first & ~past_last & kHighBits) >> 2);        // 0x80 >> 2 is the case bit
@@ -279,26 +287,64 @@ inline char ascii_byte_case(unsigned char c, bool to_upper) noexcept
     return static_cast<char>(c - first <= 'z' - 'a' ? c ^ 0x20 : c);
 }
 
-// The mapped text in a result block, or nullptr when s has a character beyond the BMP or left to
-// the general path, is not well-formed UTF-8 or maps to more than a u_ text result carries: the
+// The entry of the character that starts at p in well-formed UTF-8 of the BMP, or nullptr when no
+// memory is left for its block.
+const MappedChar* entry_at(CaseTable& table, const unsigned char* p) noexcept
+{
+    if (p[0] < 0xE0) return &table.direct(p[0] < 0x80 ? p[0] : ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+    const CaseTable::Block* block = table.block(((p[0] & 0x0Fu) << 6) | (p[1] & 0x3Fu));
+    return block ? &(*block)[p[2] & 0x3F] : nullptr;
+}
+
+// Whether the capital sigma at text + at is lower-cased to the final 'ς': a cased letter comes
+// before it and none after it, case-ignorable characters (marks, apostrophes, periods) passed over
+// on both sides, the way ICU's root-locale mapping decides it. The text is well-formed UTF-8 of
+// the BMP, its characters' entries those of table. Each side stops at its first character that is
+// not case-ignorable, so a run of such characters is passed over at most once from each end and
+// all the sigmas of a text cost a pass over it at most. nullopt when no memory is left.
+std::optional<bool> final_sigma(CaseTable& table, const unsigned char* text, std::size_t length, std::size_t at) noexcept
+{
+    bool preceded = false;
+    for (std::size_t i = at; i > 0;) {
+        do --i;
+        while ((text[i] & 0xC0) == 0x80);
+        const MappedChar* m = entry_at(table, text + i);
+        if (!m) return std::nullopt;
+        if (m->case_ignorable) continue;
+        preceded = m->cased;
+        break;
+    }
+    if (!preceded) return false;
+    for (std::size_t i = at + 2; i < length;) {
+        const MappedChar* m = entry_at(table, text + i);
+        if (!m) return std::nullopt;
+        if (!m->case_ignorable) return !m->cased;
+        i += text[i] < 0x80 ? 1 : text[i] < 0xE0 ? 2 : 3;
+    }
+    return true;
+}
+
+// The mapped text in a result block, or nullptr when s has a character beyond the BMP (or one ICU
+// could not map alone), is not well-formed UTF-8 or maps to more than a u_ text result carries: the
 // general path then decides (and cuts after the last whole character), so every answer is the one
 // that path gives. ASCII letters map one to one, runs of ASCII eight bytes a step. Two passes: a
 // result block once obtained cannot be given back, so the text is known to qualify before one is
 // taken.
-char* table_case(const char* s, bool to_upper) noexcept
+template <bool to_upper>
+char* table_case(const char* s) noexcept
 {
     CaseTable& table = case_table(to_upper);
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     const std::size_t n = std::strlen(s);
     std::size_t need = 0;
     std::uint64_t w;
+    std::size_t k;
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && ascii_word(p + i, w)) {
-            i += 8;
-            need += 8;
-        } else if (p[i] < 0x80) {
-            ++i;
-            ++need;
+        if (p[i] < 0x80) {
+            // A lone ASCII byte (a blank between words of another script) goes on its own.
+            k = p[i + 1] < 0x80 && i + 8 <= n ? ascii_bytes(p + i, w) : 1;
+            i += k;
+            need += k;
         } else {
             const CharAt c = map_at(table, p + i);
             if (!c.mapped) return nullptr;
@@ -310,19 +356,33 @@ char* table_case(const char* s, bool to_upper) noexcept
     auto* block = static_cast<char*>(tarvo::result_block());
     if (!block) return nullptr;
     char* out = block;
+    // Eight bytes are stored where k of them are kept while they fit into the block (the bytes of
+    // the text after the k may map to fewer than they are).
+    char* const room_for_word = block + tarvo::kResultSize - 8;
     for (std::size_t i = 0; i < n;) {
-        if (i + 8 <= n && ascii_word(p + i, w)) {
-            w = ascii_word_case(w, to_upper);
-            std::memcpy(out, &w, 8);
-            out += 8;
-            i += 8;
-        } else if (p[i] < 0x80) {
-            *out++ = ascii_byte_case(p[i++], to_upper);
+        if (p[i] < 0x80) {
+            if (p[i + 1] < 0x80 && i + 8 <= n && out <= room_for_word) {
+                k = ascii_bytes(p + i, w);
+                w = ascii_word_case(w, to_upper);
+                std::memcpy(out, &w, 8);
+                out += k;
+                i += k;
+            } else {
+                *out++ = ascii_byte_case(p[i++], to_upper);
+            }
         } else {
             const CharAt c = map_at(table, p + i);
             // All seven bytes of the entry are copied, the mapping's size of them kept, while
             // they fit into the block; near its end only the mapping's own.
             const MappedChar& m = *c.mapped;
+            // A capital sigma's neighbours are characters of this text, so the first pass filled
+            // their blocks: the answer is never missing here.
+            if (!to_upper && p[i] == 0xCE && p[i + 1] == 0xA3 && final_sigma(table, p, n, i).value_or(false)) {
+                *out++ = '\xCF';   // U+03C2, of the same length as the 'σ' of the table
+                *out++ = '\x82';
+                i += c.length;
+                continue;
+            }
             if (out + sizeof m.bytes <= block + tarvo::kResultSize)
                 std::memcpy(out, m.bytes, sizeof m.bytes);
             else
@@ -458,7 +518,7 @@ extern "C" TARVO_EXPORT char* u_upper(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, true)) return r;
-    if (char* r = table_case(s, true)) return r;
+    if (char* r = table_case<true>(s)) return r;
     return full_case(s, &u_strToUpper);
 }
 
@@ -466,7 +526,7 @@ extern "C" TARVO_EXPORT char* u_lower(const char* s)
 {
     if (!s) return nullptr;
     if (char* r = ascii_case_text(s, false)) return r;
-    if (char* r = table_case(s, false)) return r;
+    if (char* r = table_case<false>(s)) return r;
     return full_case(s, &u_strToLower);
 }
 

@@ -103,6 +103,19 @@ TEST(Utf8CaseTable, AMappingThatOutgrowsTheResultKeepsTheWholeCharactersThatFit)
     EXPECT_EQ(*upper_umlauts, std::string(32763, 'A'));
 }
 
+TEST(Utf8CaseTable, ACapitalSigmaIsFinalWhereICUSaysSo)
+{
+    // Before and after a capital sigma: nothing, letters of three scripts, case-ignorable
+    // characters (apostrophe, period, combining diaeresis, soft hyphen, modifier letter) in runs and
+    // before letters, a blank, a digit, a CJK character (neither cased nor ignorable), and sigmas.
+    const std::string sides[] = {"", "a", "\xCE\xB1", "\xD0\x96", "'", ".", "\xCC\x88", "\xC2\xAD", "\xCA\xB0", "''.",
+                                 "'a", "a'", "\xCC\x88\xCE\x91", " ", "1", "\xE6\x97\xA5", "\xCE\xA3", "\xE1\xBE\x80"};
+    for (const std::string& before : sides)
+        for (const std::string& after : sides)
+            for (const std::string& text : {before + "\xCE\xA3" + after, "x" + before + "\xCE\xA3" + after + " y"})
+                ASSERT_EQ(take_text(u_lower(text.c_str())), reference(text, &u_strToLower)) << text;
+}
+
 // The plain path: the whole text through UTF-16 and ICU, NULL for a text that is not UTF-8, cut
 // after the last whole character within the 32764 bytes a u_ text result carries.
 std::optional<std::string> plain_path(const std::string& text, FullCaseMap map)
