@@ -35,12 +35,16 @@ With TARVO_FIREBIRD_ROOT naming a Firebird tree (an official Firebird 4 or 5), t
 isql and gfix are that tree's; it ships no ib_udf or fbudf, so the bundled modules are not measured.
 
 --scaling times instead a few text and blob functions over inputs of growing size (texts of 10 B to
-32 KB, blobs of 1 KB to --max-blob bytes, default 100 MB): prose, one byte repeated, the near miss
-of a search ('a' repeated, 'aaaaaaab' looked for) and a letter followed by blanks. Each input is a
-table of its own whose rows all hold the same value, each call made SCALE_REPS times a row for
-texts; a cell is nanoseconds per byte of input, the median over the rounds net of the plain scan
-of the same rows, in each form beside ib_udf (where its CSTRING(255) holds the input) and the
-built-in. At the small sizes the cell is mostly the fixed cost of a call spread over few bytes.
+32 KB, UTF-8 texts of 10 to 7 000 characters, blobs of 1 KB to --max-blob bytes, default 100 MB):
+prose, one byte repeated, the near miss of a search ('a' repeated, 'aaaaaaab' looked for), a letter
+followed by blanks and blanks followed by a letter, French and German, Russian and Greek. Each
+input is a table of its own whose rows all hold the same value, each call made SCALE_REPS times a
+row for texts; a cell is nanoseconds per byte of input, the median over the rounds net of the plain
+scan of the same rows, in each form beside ib_udf (where its CSTRING(255) holds the input) and the
+built-in. At the small sizes the cell is mostly the fixed cost of a call spread over few bytes. A
+row "the floor" times a call that returns its text through u_upper's declaration: the engine's
+cost of that declaration. The scratch database runs without forced writes here, so that result
+blobs that outgrow the page cache cost their writes to the file but not a wait for the disk.
 
 --smoke runs a few hundred rows once and checks only that every form answers alike (the tests);
 with --scaling, the smallest blob only and one round.
@@ -293,9 +297,26 @@ SCALING = [
     ("u_lower(v), French and German", "accented", "utf8", "@u_lower(v)", None, "LOWER(v)"),
     ("u_lower(v), Russian", "cyrillic", "utf8", "@u_lower(v)", None, "LOWER(v)"),
     ("u_lower(v), Greek", "greek", "utf8", "@u_lower(v)", None, "LOWER(v)"),
+    ("the floor: a call that returns its text, Russian", "cyrillic", "utf8", "@floor_utf8(v)", None, None),
     ("bloblinecount(v)", "prose", "blob", "@bloblinecount(v)", None, None),
     ("blobleft(v, 100)", "prose", "blob", "@blobleft(v, 100)", None, "SUBSTRING(v FROM 1 FOR 100)"),
 ]
+
+
+# The engine's own cost of a call with u_upper's declaration, whatever the function does: rtrim's
+# entry point (which returns a text without its trailing blanks, here all of it) declared as
+# u_upper is, in each form.
+FLOOR_UTF8 = {
+    "legacy": "DECLARE EXTERNAL FUNCTION floor_utf8 CSTRING(8191) CHARACTER SET UTF8 NULL\n"
+              "    RETURNS CSTRING(8191) CHARACTER SET UTF8 FREE_IT ENTRY_POINT 'rtrim' MODULE_NAME 'tarvo';",
+    "udr": "CREATE FUNCTION %sfloor_utf8 (p1 VARCHAR(8191) CHARACTER SET UTF8)\n"
+           "    RETURNS VARCHAR(8191) CHARACTER SET UTF8 EXTERNAL NAME 'tarvo!rtrim' ENGINE UDR;",
+}
+
+
+def declare_floor(form):
+    form.sql += "\n" + (FLOOR_UTF8["legacy"] if not form.prefix else FLOOR_UTF8["udr"] % form.prefix) + "\n"
+    form.declared = form.declared | {"floor_utf8"}
 
 
 def scaling_sizes(family, max_blob):
@@ -500,6 +521,11 @@ def main(argv):
         scripts.append((name, open(path, encoding="utf-8").read()))
     forms = [legacy] + [udr_form(name, "U%d_" % i, sql, legacy) for i, (name, sql) in enumerate(scripts, 1)]
     udrs = forms[1:]
+    if opts.scaling:
+        # Only where u_upper has the full declaration: sql/tarvo.sql and the catalog's full UDR
+        # script (a --udr-sql script may declare it shorter).
+        for form in forms if not opts.udr_sql else forms[:1]:
+            declare_floor(form)
     bench = load_bench(files, forms)
     udfdir = server_udf_dir()
     peers = bool(udfdir) and all(os.path.exists(os.path.join(udfdir, m)) for m in ("ib_udf.so", "fbudf.so"))
