@@ -1,5 +1,5 @@
 // Cost per byte of the functions that walk their whole text: the blob line and word counts, the
-// UTF-8 case mappings and rtrim, each on its common input and beside it the worst one for its fast
+// UTF-8 case mappings and the trims, each on its common input and beside it the worst one for its fast
 // path. Bytes per second (and so ns per byte) are reported for each row; each call includes its
 // result block's allocation and release as the server does them.
 #include "memory_blob.h"
@@ -118,5 +118,30 @@ void BM_rtrim(benchmark::State& state)
     per_byte(state, s.size(), [&] { return rtrim(s.c_str()); });
 }
 BENCHMARK(BM_rtrim)->DenseRange(0, 2)->ArgName("input");
+
+// ---- ltrim, lrtrim: 32 000 bytes led by a long run of blanks, by a long run of mixed white space
+// (no run of one byte to pass over), or by a few blanks
+std::string ltrim_input(int kind)
+{
+    switch (kind) {
+    case 0: return std::string(31999, ' ') + "x";
+    case 1: return repeated(" \t\r\n", 31999) + "x";
+    default: return "   " + repeated("Zeile 12 M\xE4rz ", 31996) + "x";
+    }
+}
+
+void BM_ltrim(benchmark::State& state)
+{
+    const std::string s = ltrim_input(static_cast<int>(state.range(0)));
+    per_byte(state, s.size(), [&] { return ltrim(s.c_str()); });
+}
+BENCHMARK(BM_ltrim)->DenseRange(0, 2)->ArgName("input");
+
+void BM_lrtrim(benchmark::State& state)
+{
+    const std::string s = ltrim_input(static_cast<int>(state.range(0)));
+    per_byte(state, s.size(), [&] { return lrtrim(s.c_str()); });
+}
+BENCHMARK(BM_lrtrim)->DenseRange(0, 2)->ArgName("input");
 
 }  // namespace

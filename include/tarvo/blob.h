@@ -135,6 +135,8 @@ public:
     }
     // Length of s without its trailing white space.
     std::size_t trimmed(std::string_view s) const noexcept;
+    // Length of the white space that s starts with.
+    std::size_t leading(std::string_view s) const noexcept;
 
 private:
     mutable std::array<signed char, 256> known_;

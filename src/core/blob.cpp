@@ -149,6 +149,11 @@ std::size_t SpaceSet::trimmed(std::string_view s) const noexcept
     return trimmed_length(s, *this);
 }
 
+std::size_t SpaceSet::leading(std::string_view s) const noexcept
+{
+    return leading_space_length(s, *this);
+}
+
 void TextEnd::see(std::string_view chunk, std::uint64_t at) noexcept
 {
     if (chunk.empty()) return;

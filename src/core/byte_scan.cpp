@@ -14,6 +14,15 @@ namespace {
 
 bool is_word_separator(char x) noexcept { return x == ' ' || x == '\t' || x == '\n'; }
 
+// Eight bytes c, and whether the 8 bytes at p are they (one compare of a word instead of eight).
+inline std::uint64_t run_word(unsigned char c) noexcept { return 0x0101010101010101ULL * c; }
+inline bool is_run_word(const char* p, std::uint64_t run) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word == run;
+}
+
 #if defined(__SSE2__)
 inline __m128i load(const char* p) noexcept { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
@@ -119,10 +128,17 @@ void ascii_case(char* dest, const char* src, std::size_t n, bool to_upper) noexc
 
 std::size_t skip_run_back(const char* s, std::size_t n, unsigned char c) noexcept
 {
-    const std::uint64_t run = 0x0101010101010101ULL * c;
-    std::uint64_t word;
-    while (n >= 8 && (std::memcpy(&word, s + n - 8, 8), word == run)) n -= 8;
+    const std::uint64_t run = run_word(c);
+    while (n >= 8 && is_run_word(s + n - 8, run)) n -= 8;
     return n;
+}
+
+std::size_t skip_run(const char* s, std::size_t n, unsigned char c) noexcept
+{
+    const std::uint64_t run = run_word(c);
+    std::size_t k = 0;
+    while (n - k >= 8 && is_run_word(s + k, run)) k += 8;
+    return k;
 }
 
 }  // namespace tarvo

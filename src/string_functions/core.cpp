@@ -225,16 +225,15 @@ extern "C" TARVO_EXPORT char* padcenter(const char* s, const char* pad, const in
 
 // ---- trimming, stripping and collapsing
 
+// Long runs of one white-space byte at either end (a CHAR value's padding, a text indented with
+// blanks) are passed over 8 bytes a step.
 extern "C" TARVO_EXPORT char* ltrim(const char* s)
 {
     if (!s) return nullptr;
-    std::string_view text = text_of(s);
-    while (!text.empty() && tarvo::is_space(text.front())) text.remove_prefix(1);
-    return tarvo::text_result(text);
+    const std::string_view text = text_of(s);
+    return tarvo::text_result(text.substr(tarvo::SpaceSet().leading(text)));
 }
 
-// A long trailing run of one white-space byte (the padding of a CHAR value) is passed over 8 bytes
-// a step.
 extern "C" TARVO_EXPORT char* rtrim(const char* s)
 {
     if (!s) return nullptr;
@@ -245,10 +244,10 @@ extern "C" TARVO_EXPORT char* rtrim(const char* s)
 extern "C" TARVO_EXPORT char* lrtrim(const char* s)
 {
     if (!s) return nullptr;
+    const tarvo::SpaceSet spaces;
     std::string_view text = text_of(s);
-    while (!text.empty() && tarvo::is_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && tarvo::is_space(text.back())) text.remove_suffix(1);
-    return tarvo::text_result(text);
+    text.remove_prefix(spaces.leading(text));
+    return tarvo::text_result(text.substr(0, spaces.trimmed(text)));
 }
 
 // Only c's first byte counts; a NULL or empty c leaves s as it is.

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -96,23 +97,34 @@ TEST(ByteScan, AsciiPrefixAndCase)
     }
 }
 
-TEST(ByteScan, TrimmedLengthMatchesThePlainLoop)
+TEST(ByteScan, SpaceAtEitherEndMatchesThePlainLoops)
 {
-    // Texts ending in runs of one white-space byte of every length around the 8-byte step, broken
-    // by another white-space byte or by a text byte equal to none of them, and in mixed runs.
+    // Texts led and ended by runs of one white-space byte of every length around the 8-byte step,
+    // broken by another white-space byte or by a text byte equal to none of them, and by mixed runs.
     const auto is_space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::mt19937 rng(5);
+    const auto runs = [&] {
+        std::string r;
+        for (std::size_t p = 0, pieces = rng() % 4; p < pieces; ++p) r += std::string(rng() % 40, " \t\rx"[rng() % 4]);
+        return r;
+    };
     for (int round = 0; round < 300; ++round) {
-        std::string text = random_text(rng, rng() % 6, "ab \t");
-        const std::size_t pieces = rng() % 4;
-        for (std::size_t p = 0; p < pieces; ++p) text += std::string(rng() % 40, " \t\rx"[rng() % 4]);
-        std::size_t plain = text.size();
-        while (plain > 0 && is_space(static_cast<unsigned char>(text[plain - 1]))) --plain;
-        ASSERT_EQ(tarvo::trimmed_length(text, is_space), plain) << "round " << round << " [" << text << "]";
+        const std::string text = runs() + random_text(rng, rng() % 6, "ab \t") + runs();
+        std::size_t plain_end = text.size(), plain_start = 0;
+        while (plain_end > 0 && is_space(static_cast<unsigned char>(text[plain_end - 1]))) --plain_end;
+        while (plain_start < text.size() && is_space(static_cast<unsigned char>(text[plain_start]))) ++plain_start;
+        ASSERT_EQ(tarvo::trimmed_length(text, is_space), plain_end) << "round " << round << " [" << text << "]";
+        ASSERT_EQ(tarvo::leading_space_length(text, is_space), plain_start) << "round " << round << " [" << text << "]";
     }
-    EXPECT_EQ(tarvo::trimmed_length("", is_space), 0u);
-    EXPECT_EQ(tarvo::trimmed_length(std::string(1000, ' '), is_space), 0u);
-    EXPECT_EQ(tarvo::trimmed_length("x" + std::string(17, ' ') + "\t" + std::string(16, ' '), is_space), 1u);
+    for (const auto& [text, start, end] : std::initializer_list<std::tuple<std::string, std::size_t, std::size_t>>{
+             {"", 0, 0},
+             {std::string(1000, ' '), 1000, 0},
+             {"x" + std::string(17, ' ') + "\t" + std::string(16, ' '), 0, 1},
+             {std::string(16, ' ') + "\t" + std::string(17, ' ') + "x", 34, 35},
+         }) {
+        EXPECT_EQ(tarvo::trimmed_length(text, is_space), end) << text.size();
+        EXPECT_EQ(tarvo::leading_space_length(text, is_space), start) << text.size();
+    }
 }
 
 }  // namespace

@@ -147,6 +147,35 @@ TEST(StringCore, TrimStripCollapse)
         {std::string(32767, ' '), ""},
     };
     for (const auto& [s, expected] : long_trims) EXPECT_EQ(take_text(rtrim(s.c_str())), expected) << s.size();
+    // Long leading runs, passed over a word at a time as well: shorter and longer than a word, mixed
+    // white space (no run to pass over), a run that changes to another white-space byte or to a byte
+    // that is not white space here, and nothing but white space.
+    struct LeadCase { std::string s, ltrimmed, lrtrimmed; };
+    const LeadCase leads[] = {
+        {std::string(5, ' ') + "ab ", "ab ", "ab"},
+        {std::string(9, ' ') + "x", "x", "x"},
+        {std::string(20, ' ') + "\t" + std::string(9, ' ') + "x y\n", "x y\n", "x y"},
+        {std::string(12, '\t') + std::string(13, ' ') + "y  z", "y  z", "y  z"},
+        {[] { std::string m; for (int i = 0; i < 30; ++i) m += " \t\r\n\v\f"; return m; }() + "x", "x", "x"},
+        {std::string(16, ' ') + std::string(16, '\xA0'), std::string(16, '\xA0'), std::string(16, '\xA0')},
+        {"\n" + std::string(40, 'x') + "\n", std::string(40, 'x') + "\n", std::string(40, 'x')},
+        {std::string(32767, ' '), "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : leads) {
+        EXPECT_EQ(take_text(ltrim(c.s.c_str())), c.ltrimmed) << c.s.size();
+        EXPECT_EQ(take_text(lrtrim(c.s.c_str())), c.lrtrimmed) << c.s.size();
+    }
+    // A run of blanks changing to a run of line feeds, each of every length around the word, and the
+    // text starting at every offset from an 8-byte boundary.
+    for (std::size_t offset = 0; offset < 8; ++offset)
+        for (std::size_t blanks = 0; blanks < 20; ++blanks)
+            for (std::size_t feeds = 0; feeds < 20; ++feeds) {
+                const std::string buffer = std::string(offset + blanks, ' ') + std::string(feeds, '\n') + "x\t ";
+                const char* text = buffer.c_str() + offset;
+                ASSERT_EQ(take_text(ltrim(text)), "x\t ") << offset << ' ' << blanks << ' ' << feeds;
+                ASSERT_EQ(take_text(lrtrim(text)), "x") << offset << ' ' << blanks << ' ' << feeds;
+            }
 
     struct SetCase { TextText fn; const char* s; const char* set; const char* expected; };
     const SetCase sets[] = {
