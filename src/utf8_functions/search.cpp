@@ -179,7 +179,8 @@ MappedChar map_alone(UChar32 c, FullCaseMap map) noexcept
 // in blocks of 64 (one lead byte and one continuation byte), each filled the first time a text
 // needs it and then shared by every thread. A block is published with one atomic exchange: threads
 // that fill the same block at once keep the first one published and drop their own. Blocks are
-// never released (the module stays loaded while the server runs); all of them together hold 1 MB.
+// never released, not even at exit, where a connection's thread may still be mapping a text while
+// the process tears down its statics; all of them together hold 1 MB.
 class CaseTable {
 public:
     static constexpr std::size_t kDirect = 0x800;   // code points below this are filled at once
@@ -190,10 +191,6 @@ public:
     {
         for (std::size_t c = 0; c < kDirect; ++c) direct_[c] = entry(static_cast<UChar32>(c));
         for (auto& b : blocks_) b.store(nullptr, std::memory_order_relaxed);
-    }
-    ~CaseTable()
-    {
-        for (auto& b : blocks_) delete b.load(std::memory_order_relaxed);
     }
     CaseTable(const CaseTable&) = delete;
     CaseTable& operator=(const CaseTable&) = delete;
