@@ -17,6 +17,8 @@ use utf8;
 use DBI;
 use Digest::MD5 qw(md5_hex);
 use Encode qw(encode decode);
+use IO::Handle;
+use POSIX ();
 
 my ($port, $legacy_db, $udr_db, $udr_role) = @ARGV;
 die "usage: clients.pl PORT LEGACY_DB UDR_DB [UDR_ROLE]\n" unless $udr_db;
@@ -74,6 +76,9 @@ sub value {
     return $v;
 }
 
+# Attachments the process must end without detaching (the statements that failed to prepare on them).
+my @never_detached;
+
 for my $form (qw(legacy udr)) {
     my $dbh = connect_form($form eq 'legacy' ? $legacy_db : $udr_db, $form eq 'udr' ? $udr_role : undef);
     my $text_arg = $form eq 'legacy' ? 'CAST(? AS VARCHAR(8191))' : '?';
@@ -99,16 +104,23 @@ for my $form (qw(legacy udr)) {
 
     # Over UTF8 a text parameter holds at most 8191 characters, and DBD::Firebird takes no blob
     # parameter in a SELECT; a single-byte connection takes longer texts with a cast.
-    my $refusal = sub { my ($sql, @binds) = @_; my $v = eval { value($dbh, $sql, @binds); 'answered' }; $v // $@ };
-    my $long = 'a' x 20000;
-    check("$form UTF8 stringlength(CAST(? AS VARCHAR(8191))) of 20000 characters",
-          $refusal->('stringlength(CAST(? AS VARCHAR(8191)))', $long) =~ /expected length 8191/ ? 'refused' : 'no', 'refused');
-    check("$form UTF8 CAST(? AS VARCHAR(20000)) fails at prepare",
-          $refusal->('stringlength(CAST(? AS VARCHAR(20000)))', $long) =~ /Implementation limit exceeded/ ? 'refused' : 'no', 'refused');
-    check("$form UTF8 a blob parameter in a SELECT",
-          $refusal->('stringlength(CAST(? AS BLOB SUB_TYPE TEXT))', $long) =~ /BLOB as an input param for SELECT is not allowed/ ? 'refused' : 'no', 'refused');
     my $db = $form eq 'legacy' ? $legacy_db : $udr_db;
     my $role = $form eq 'udr' ? $udr_role : undef;
+    my $refusal = sub { my ($on, $sql, @binds) = @_; my $v = eval { value($on, $sql, @binds); 'answered' }; $v // $@ };
+    my $long = 'a' x 20000;
+    check("$form UTF8 stringlength(CAST(? AS VARCHAR(8191))) of 20000 characters",
+          $refusal->($dbh, 'stringlength(CAST(? AS VARCHAR(8191)))', $long) =~ /expected length 8191/ ? 'refused' : 'no', 'refused');
+    # DBD::Firebird drops a statement whose prepare failed without releasing it in the client
+    # library, and the client library of Firebird 4 and later clears that statement's handle when
+    # the attachment is detached, in memory Perl has freed by then (valgrind: an invalid write in
+    # isc_detach_database), which now and then corrupts the client's heap. So the statements that
+    # fail at prepare run on an attachment of their own that is never detached (see the end).
+    my $unprepared = connect_form($db, $role);
+    push @never_detached, $unprepared;
+    check("$form UTF8 CAST(? AS VARCHAR(20000)) fails at prepare",
+          $refusal->($unprepared, 'stringlength(CAST(? AS VARCHAR(20000)))', $long) =~ /Implementation limit exceeded/ ? 'refused' : 'no', 'refused');
+    check("$form UTF8 a blob parameter in a SELECT",
+          $refusal->($unprepared, 'stringlength(CAST(? AS BLOB SUB_TYPE TEXT))', $long) =~ /BLOB as an input param for SELECT is not allowed/ ? 'refused' : 'no', 'refused');
     my $none = connect_form($db, $role, 'NONE');
     check("$form NONE stringlength(CAST(? AS VARCHAR(20000))) of 20000 characters",
           value($none, 'stringlength(CAST(? AS VARCHAR(20000)))', $long), 20000);
@@ -159,4 +171,7 @@ for my $form (qw(legacy udr)) {
     $dbh->disconnect;
 }
 print "$passed passed, $failed failed\n";
-exit($failed ? 1 : 0);
+# Ends without destroying anything, so @never_detached is not detached: the server drops those
+# attachments when the connection closes.
+STDOUT->flush;
+POSIX::_exit($failed ? 1 : 0);
