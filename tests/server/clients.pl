@@ -111,7 +111,7 @@ for my $form (qw(legacy udr)) {
     check("$form UTF8 stringlength(CAST(? AS VARCHAR(8191))) of 20000 characters",
           $refusal->($dbh, 'stringlength(CAST(? AS VARCHAR(8191)))', $long) =~ /expected length 8191/ ? 'refused' : 'no', 'refused');
     # DBD::Firebird drops a statement whose prepare failed without releasing it in the client
-    # library, and the client library of Firebird 4 and later clears that statement's handle when
+    # library, and the client library (of Firebird 3 too) clears that statement's handle when
     # the attachment is detached, in memory Perl has freed by then (valgrind: an invalid write in
     # isc_detach_database), which now and then corrupts the client's heap. So the statements that
     # fail at prepare run on an attachment of their own that is never detached (see the end).
