@@ -12,6 +12,7 @@
 
 namespace {
 
+using tarvo_test::BlobReplace;
 using tarvo_test::MemoryBlob;
 
 // Lines of words, so that the start of any blob holds a few short lines.
@@ -75,28 +76,21 @@ BENCHMARK(BM_early_answers)
 // Replacement on a blob of range(0) bytes: a short replacement, whose bound shows the result fits,
 // and (range(1) set) a replacement of 4 KB, whose bound passes the result limit for 1 MiB of text
 // so that the result is counted before it is written.
-void BM_blobreplacestring_bound(benchmark::State& state)
+void replace_bound(benchmark::State& state, BlobReplace replace, const char* short_repl)
 {
     MemoryBlob blob(lines(static_cast<std::size_t>(state.range(0))), 65535);
     MemoryBlob out = MemoryBlob::counting_result();
-    const std::string repl = state.range(1) != 0 ? std::string(4096, 'w') : std::string("wolf");
+    const std::string repl = state.range(1) != 0 ? std::string(4096, 'w') : std::string(short_repl);
     const int all = 1, nocase = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), "fox", repl.c_str(), &all, &nocase, out.fresh()));
+        benchmark::DoNotOptimize(replace(blob.fresh(), "fox", repl.c_str(), &all, &nocase, out.fresh()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
 }
+
+void BM_blobreplacestring_bound(benchmark::State& state) { replace_bound(state, blobreplacestring, "wolf"); }
 BENCHMARK(BM_blobreplacestring_bound)->ArgNames({"bytes", "long_repl"})->ArgsProduct({{1 << 20}, {0, 1}});
 
-void BM_u_blobreplacestring_bound(benchmark::State& state)
-{
-    MemoryBlob blob(lines(static_cast<std::size_t>(state.range(0))), 65535);
-    MemoryBlob out = MemoryBlob::counting_result();
-    const std::string repl = state.range(1) != 0 ? std::string(4096, 'w') : std::string("wölf");
-    const int all = 1, nocase = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), "fox", repl.c_str(), &all, &nocase, out.fresh()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
-}
+void BM_u_blobreplacestring_bound(benchmark::State& state) { replace_bound(state, u_blobreplacestring, "wölf"); }
 BENCHMARK(BM_u_blobreplacestring_bound)->ArgNames({"bytes", "long_repl"})->ArgsProduct({{1 << 20}, {0, 1}});
 
 }  // namespace

@@ -83,22 +83,19 @@ std::string case_input(int kind)
     }
 }
 
-void BM_u_upper(benchmark::State& state)
+// The input of kind, cut after its last whole character.
+void case_map(benchmark::State& state, char* (*map)(const char*))
 {
     std::string s = case_input(static_cast<int>(state.range(0)));
     while (s.size() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
     while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
-    per_byte(state, s.size(), [&] { return u_upper(s.c_str()); });
+    per_byte(state, s.size(), [&] { return map(s.c_str()); });
 }
+
+void BM_u_upper(benchmark::State& state) { case_map(state, u_upper); }
 BENCHMARK(BM_u_upper)->DenseRange(0, 5)->ArgName("input");
 
-void BM_u_lower(benchmark::State& state)
-{
-    std::string s = case_input(static_cast<int>(state.range(0)));
-    while (s.size() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-    while (s.size() && static_cast<unsigned char>(s.back()) >= 0xC0) s.pop_back();
-    per_byte(state, s.size(), [&] { return u_lower(s.c_str()); });
-}
+void BM_u_lower(benchmark::State& state) { case_map(state, u_lower); }
 BENCHMARK(BM_u_lower)->DenseRange(0, 5)->ArgName("input");
 
 // ---- rtrim: 32 000 bytes ending in a few blanks, in a long run of blanks (a CHAR column's
@@ -130,18 +127,16 @@ std::string ltrim_input(int kind)
     }
 }
 
-void BM_ltrim(benchmark::State& state)
+void leading_trim(benchmark::State& state, char* (*trim)(const char*))
 {
     const std::string s = ltrim_input(static_cast<int>(state.range(0)));
-    per_byte(state, s.size(), [&] { return ltrim(s.c_str()); });
+    per_byte(state, s.size(), [&] { return trim(s.c_str()); });
 }
+
+void BM_ltrim(benchmark::State& state) { leading_trim(state, ltrim); }
 BENCHMARK(BM_ltrim)->DenseRange(0, 2)->ArgName("input");
 
-void BM_lrtrim(benchmark::State& state)
-{
-    const std::string s = ltrim_input(static_cast<int>(state.range(0)));
-    per_byte(state, s.size(), [&] { return lrtrim(s.c_str()); });
-}
+void BM_lrtrim(benchmark::State& state) { leading_trim(state, lrtrim); }
 BENCHMARK(BM_lrtrim)->DenseRange(0, 2)->ArgName("input");
 
 }  // namespace

@@ -26,6 +26,7 @@ std::string prose(std::size_t n)
     return s;
 }
 
+using tarvo_test::BlobReplace;
 using tarvo_test::MemoryBlob;
 
 void BM_replacestring_long_text(benchmark::State& state)
@@ -176,28 +177,22 @@ void BM_b_strpos_repetitive_8MiB(benchmark::State& state)
 }
 BENCHMARK(BM_b_strpos_repetitive_8MiB)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"input", "nocase"})->Unit(benchmark::kMillisecond);
 
-void BM_blobreplacestring_near_miss_8MiB(benchmark::State& state)
+// Replacing a near-miss pattern (near_miss_args) by "x" in a blob of megabytes MiB of 'a'.
+void replace_near_miss(benchmark::State& state, BlobReplace replace, std::size_t megabytes)
 {
-    MemoryBlob blob(std::string(std::size_t{8} << 20, 'a'), 65535);
+    MemoryBlob blob(std::string(megabytes << 20, 'a'), 65535);
     MemoryBlob out = MemoryBlob::counting_result();
     const std::string find = near_miss(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     const int all = 1, nocase = static_cast<int>(state.range(2));
     for (auto _ : state)
-        benchmark::DoNotOptimize(blobreplacestring(blob.fresh(), find.c_str(), "x", &all, &nocase, out.fresh()));
+        benchmark::DoNotOptimize(replace(blob.fresh(), find.c_str(), "x", &all, &nocase, out.fresh()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
 }
+
+void BM_blobreplacestring_near_miss_8MiB(benchmark::State& state) { replace_near_miss(state, blobreplacestring, 8); }
 BENCHMARK(BM_blobreplacestring_near_miss_8MiB)->Apply(near_miss_args)->Unit(benchmark::kMillisecond);
 
-void BM_u_blobreplacestring_near_miss_2MiB(benchmark::State& state)
-{
-    MemoryBlob blob(std::string(std::size_t{2} << 20, 'a'), 65535);
-    MemoryBlob out = MemoryBlob::counting_result();
-    const std::string find = near_miss(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    const int all = 1, nocase = static_cast<int>(state.range(2));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(u_blobreplacestring(blob.fresh(), find.c_str(), "x", &all, &nocase, out.fresh()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blob.length()));
-}
+void BM_u_blobreplacestring_near_miss_2MiB(benchmark::State& state) { replace_near_miss(state, u_blobreplacestring, 2); }
 BENCHMARK(BM_u_blobreplacestring_near_miss_2MiB)
     ->ArgNames({"kind", "m", "nocase"})
     ->Args({0, 1, 0})->Args({1, 4096, 0})->Args({2, 4096, 0})

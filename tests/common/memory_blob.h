@@ -214,4 +214,8 @@ private:
     tarvo::Blob record_{};
 };
 
+// The signature the blob replacement functions share (blobreplacestring, u_blobreplacestring), for
+// benchmarks and tests that run one body over both.
+using BlobReplace = tarvo::Blob* (*)(const tarvo::Blob*, const char*, const char*, const int*, const int*, tarvo::Blob*);
+
 }  // namespace tarvo_test

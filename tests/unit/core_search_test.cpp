@@ -40,6 +40,23 @@ std::vector<std::size_t> random_cuts(std::mt19937& rng, std::size_t n)
     return sizes;
 }
 
+// Where a streaming finder reports the pattern (pattern_size units) starting, fed text in the
+// pieces cuts gives, each piece scanned from one hit's end to the next.
+template <class Finder, class Char>
+std::vector<std::size_t> streamed_hits(Finder& finder, std::basic_string_view<Char> text, std::size_t pattern_size,
+                                       const std::vector<std::size_t>& cuts)
+{
+    std::vector<std::size_t> got;
+    std::size_t at = 0;
+    for (const std::size_t k : cuts) {
+        const std::basic_string_view<Char> piece = text.substr(at, k);
+        for (std::size_t end = finder.scan(piece, 0); end != piece.npos; end = finder.scan(piece, end))
+            got.push_back(at + end - pattern_size);
+        at += k;
+    }
+    return got;
+}
+
 // Every position where pattern occurs in text, overlapping ones included, by comparing each window.
 std::vector<std::size_t> all_windows(std::string_view text, std::string_view pattern, bool nocase)
 {
@@ -208,15 +225,7 @@ TEST(Matcher, FoldedSearchAgreesWithIcuOnEveryWindow)
         const std::vector<std::size_t> expect = icu_windows(text, find);
 
         tarvo::FoldedUnitFinder finder(find);
-        std::vector<std::size_t> got;
-        std::size_t at = 0;
-        for (const std::size_t k : random_cuts(rng, text.size())) {
-            const std::u16string_view piece = std::u16string_view(text).substr(at, k);
-            for (std::size_t end = finder.scan(piece, 0); end != std::u16string_view::npos; end = finder.scan(piece, end))
-                got.push_back(at + end - find.size());
-            at += k;
-        }
-        ASSERT_EQ(got, expect);
+        ASSERT_EQ(streamed_hits(finder, std::u16string_view(text), find.size(), random_cuts(rng, text.size())), expect);
 
         const bool all = round % 2 == 0;
         const std::u16string repl = u"-";
@@ -294,15 +303,7 @@ TEST(Matcher, RepetitiveTextsWhereThePrefilterStopsEverywhere)
             ASSERT_EQ(finder.find(text, from), next == expect.end() ? std::string_view::npos : *next) << "from " << from;
         }
         tarvo::ByteFinder stream(pattern, nocase);
-        std::vector<std::size_t> got;
-        std::size_t at = 0;
-        for (const std::size_t k : random_cuts(rng, text.size())) {
-            const std::string_view piece = std::string_view(text).substr(at, k);
-            for (std::size_t end = stream.scan(piece, 0); end != std::string_view::npos; end = stream.scan(piece, end))
-                got.push_back(at + end - pattern.size());
-            at += k;
-        }
-        ASSERT_EQ(got, expect);
+        ASSERT_EQ(streamed_hits(stream, std::string_view(text), pattern.size(), random_cuts(rng, text.size())), expect);
 
         if (!nocase) {
             const std::u16string units(text.begin(), text.end()), find(pattern.begin(), pattern.end());
